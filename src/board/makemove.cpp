@@ -1,0 +1,114 @@
+// Make and unmake. The key is xor-updated only when asked; legality tests skip it.
+#include "board/makemove.h"
+
+#include "board/bitboard.h"
+#include "book/polyglot_key.h"
+
+namespace {
+
+inline void castle_terms(uint64_t& key, Bitboard rights) {
+    for (int i = 0; i < 4; i++)
+        if (rights & (1 << i)) key ^= Random64[RANDOM_CASTLE + i];
+}
+
+inline void move_piece(Bitboard* board, uint64_t* bindex, int colour, int code, int from, int to) {
+    Bitboard fromto = square_bb(from) | square_bb(to);
+    board[colour] ^= fromto;
+    board[code] ^= fromto;
+    bindex[from] = EMPTY;
+    bindex[to] = code;
+}
+
+}  // namespace
+
+void domove(Bitboard* board, uint64_t* bindex, Move move, int side, int hash, Move last_move) {
+    const int from = sq_from(move), to = sq_to(move), cap = sq_capture(move);
+    const int pfrom = piece_from(move), pto = piece_to(move), pcap = piece_captured(move);
+    const int other = 1 - side;
+    uint64_t key = board[KEY_WORD];
+
+    // key terms of the old position
+    if (hash) {
+        castle_terms(key, board[CASTLE_WORD]);
+        if (side == WHITE) key ^= Random64[RANDOM_TURN];
+        if (en_passant_keyed(board, side, last_move))
+            key ^= Random64[RANDOM_EN_PASSANT + file_of(sq_to(last_move))];
+    }
+
+    // castling rook
+    // (only from e1 or e8, so a stray two-square king move never reaches off the board)
+    if (pfrom == KING && (from == 4 || from == 60)) {
+        int rfrom = -1, rto = -1;
+        if (to - from == 2) rfrom = from + 3, rto = to - 1;
+        else if (from - to == 2) rfrom = from - 4, rto = to + 1;
+        if (rfrom >= 0) {
+            move_piece(board, bindex, side, ROOK, rfrom, rto);
+            if (hash) key ^= random_piece(ROOK, side, rfrom) ^ random_piece(ROOK, side, rto);
+        }
+    }
+
+    // capture
+    if (pcap != EMPTY) {
+        board[other] &= ClearMaskBB[cap];
+        board[pcap] &= ClearMaskBB[cap];
+        bindex[cap] = EMPTY;
+    }
+
+    // arrival, then departure
+    board[side] |= SetMaskBB[to];
+    board[pto] |= SetMaskBB[to];
+    bindex[to] = pto;
+    board[side] &= ClearMaskBB[from];
+    board[pfrom] &= ClearMaskBB[from];
+    bindex[from] = EMPTY;
+
+    // castle rights: only a rook or king leaving its home square clears them;
+    // a capture of a rook on its corner keeps them, as designed
+    if (pfrom == ROOK) {
+        if (side == WHITE) board[CASTLE_WORD] &= from == 0 ? ~Bitboard(CASTLE_WQ) : from == 7 ? ~Bitboard(CASTLE_WK) : ~Bitboard(0);
+        else board[CASTLE_WORD] &= from == 56 ? ~Bitboard(CASTLE_BQ) : from == 63 ? ~Bitboard(CASTLE_BK) : ~Bitboard(0);
+    } else if (pfrom == KING) {
+        if (side == WHITE && from == 4) board[CASTLE_WORD] &= ~Bitboard(CASTLE_WK | CASTLE_WQ);
+        if (side == BLACK && from == 60) board[CASTLE_WORD] &= ~Bitboard(CASTLE_BK | CASTLE_BQ);
+    }
+
+    // key terms of the new position
+    if (hash) {
+        if (is_piece(pfrom)) key ^= random_piece(pfrom, side, from);
+        if (is_piece(pcap)) key ^= random_piece(pcap, other, cap);
+        if (is_piece(pto)) key ^= random_piece(pto, side, to);
+        castle_terms(key, board[CASTLE_WORD]);
+        if (side == BLACK) key ^= Random64[RANDOM_TURN];
+        if (en_passant_keyed(board, other, move)) key ^= Random64[RANDOM_EN_PASSANT + file_of(to)];
+        board[KEY_WORD] = key;
+    }
+    board[EMPTY] = 0;
+}
+
+void undomove(Bitboard* board, uint64_t* bindex, Move move, int side, int hash, uint64_t saved_key) {
+    const int from = sq_from(move), to = sq_to(move), cap = sq_capture(move);
+    const int pfrom = piece_from(move), pto = piece_to(move), pcap = piece_captured(move);
+
+    if (pfrom == KING && (from == 4 || from == 60)) {
+        if (to - from == 2) move_piece(board, bindex, side, ROOK, to - 1, from + 3);
+        else if (from - to == 2) move_piece(board, bindex, side, ROOK, to + 1, from - 4);
+    }
+
+    board[side] &= ClearMaskBB[to];
+    board[pto] &= ClearMaskBB[to];
+    bindex[to] = EMPTY;
+
+    if (pcap != EMPTY) {
+        board[1 - side] |= SetMaskBB[cap];
+        board[pcap] |= SetMaskBB[cap];
+        bindex[cap] = pcap;
+    }
+
+    board[side] |= SetMaskBB[from];
+    board[pfrom] |= SetMaskBB[from];
+    bindex[from] = pfrom;
+
+    board[CASTLE_WORD] = Bitboard(castle_rights(move));
+    if (hash) board[KEY_WORD] = saved_key;
+    board[EMPTY] = 0;
+}

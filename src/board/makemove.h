@@ -1,0 +1,7 @@
+// Make and unmake a move on the position record, with the incremental Polyglot key.
+#pragma once
+
+#include "board/types.h"
+
+void domove(Bitboard* board, uint64_t* bindex, Move move, int side, int hash, Move last_move);
+void undomove(Bitboard* board, uint64_t* bindex, Move move, int side, int hash, uint64_t saved_key);

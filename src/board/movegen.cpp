@@ -1,0 +1,253 @@
+// Move generation: kinds pawn to king, squares and targets lowest first, then en passant,
+// then castling; each list sorted by its ordering score, highest first.
+//
+// Legality is decided without making the move: a move is legal exactly when, on the
+// occupancy after it, no enemy piece (less the one taken) attacks the mover's king. When the
+// side is not in check, a piece that is neither pinned nor the king cannot expose it, so its
+// moves need no test at all. En passant always takes the full test.
+#include "board/movegen.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "board/attacks.h"
+#include "board/bitboard.h"
+#include "board/check.h"
+#include "eval/tables.h"
+#include "search/killers.h"
+
+namespace {
+
+enum GenMode { GEN_LEGAL, GEN_CAPTURES, GEN_QUIET };
+
+struct Position {
+    const Bitboard* board;
+    const uint64_t* bindex;
+    int side, other;
+    Bitboard own, enemy, occ;
+    int ksq;
+    Bitboard pinned;
+    bool in_check;
+};
+
+// Is the side's king safe on the occupancy after from->to, with capsq's piece removed?
+inline bool legal_after(const Position& p, int from, int to, int capsq, bool king_move) {
+    const Bitboard* board = p.board;
+    Bitboard occ = (p.occ & ClearMaskBB[from] & ClearMaskBB[capsq]) | SetMaskBB[to];
+    Bitboard enemy = p.enemy & ClearMaskBB[capsq];
+    int ksq = king_move ? first_1(((board[p.side] & board[KING]) & ClearMaskBB[from]) | SetMaskBB[to]) : p.ksq;
+    if (rook_attacks(ksq, occ) & (board[ROOK] | board[QUEEN]) & enemy) return false;
+    if (bishop_attacks(ksq, occ) & (board[BISHOP] | board[QUEEN]) & enemy) return false;
+    if (AttackTablesTo[AT_KNIGHT][ksq] & board[KNIGHT] & enemy) return false;
+    if (AttackTablesTo[p.other == WHITE ? AT_WPAWN_CAPT : AT_BPAWN_CAPT][ksq] & board[PAWN] & enemy) return false;
+    if (AttackTablesTo[AT_KING][ksq] & board[KING] & enemy) return false;
+    return true;
+}
+
+inline Position make_position(const Bitboard* board, const uint64_t* bindex, int side, bool need_pins) {
+    Position p;
+    p.board = board;
+    p.bindex = bindex;
+    p.side = side;
+    p.other = 1 - side;
+    p.own = board[side];
+    p.enemy = board[1 - side];
+    p.occ = p.own | p.enemy;
+    p.ksq = king_square(board, side);
+    // only the legal generators ask; the pseudo-legal ones leave the test to the search
+    p.in_check = need_pins && pieceincheck(board, p.other, p.ksq) != 0;
+    p.pinned = 0;
+    if (need_pins && !p.in_check) {
+        Bitboard snipers = (rook_attacks(p.ksq, 0) & (board[ROOK] | board[QUEEN]) & p.enemy) |
+                           (bishop_attacks(p.ksq, 0) & (board[BISHOP] | board[QUEEN]) & p.enemy);
+        while (snipers) {
+            int s = pop_1st_bit(snipers);
+            Bitboard between = Between[p.ksq][s] & p.occ;
+            if (between && !(between & (between - 1)) && (between & p.own)) p.pinned |= between;
+        }
+    }
+    return p;
+}
+
+inline Bitboard piece_targets(const Position& p, int kind, int from) {
+    switch (kind) {
+        case KNIGHT: return AttackTables[AT_KNIGHT][from];
+        case BISHOP: return bishop_attacks(from, p.occ);
+        case ROOK: return rook_attacks(from, p.occ);
+        case QUEEN: return queen_attacks(from, p.occ);
+        default: return AttackTables[AT_KING][from];
+    }
+}
+
+inline Bitboard pawn_steps(const Position& p, int from) {
+    Bitboard empty = ~p.occ;
+    if (p.side == WHITE) {
+        Bitboard t = AttackTables[AT_WPAWN_STEP][from] & empty;
+        if (rank_of(from) == 1 && t && (empty & SetMaskBB[from + 16])) t |= SetMaskBB[from + 16];
+        return t;
+    }
+    Bitboard t = AttackTables[AT_BPAWN_STEP][from] & empty;
+    if (rank_of(from) == 6 && t && (empty & SetMaskBB[from - 16])) t |= SetMaskBB[from - 16];
+    return t;
+}
+
+inline Bitboard pawn_captures(const Position& p, int from) {
+    return AttackTables[p.side == WHITE ? AT_WPAWN_CAPT : AT_BPAWN_CAPT][from] & p.enemy;
+}
+
+inline bool promotes(int side, int to) { return side == WHITE ? rank_of(to) == 7 : rank_of(to) == 0; }
+
+inline int capture_score(int captured, int arriving) {
+    return 16 * EvalPieceValues[captured] - EvalPieceValues[arriving];
+}
+
+inline void push(Move* moves, int& n, Move m) {
+    if (n < MAX_MOVES) moves[n++] = m;
+}
+
+// The en-passant captures allowed by a double step just made: own pawns beside its target.
+template <typename Emit>
+inline void en_passant_moves(const Position& p, Move last_move, int rights, Emit emit) {
+    if (!is_double_push(last_move)) return;
+    int target = sq_to(last_move);
+    Bitboard rank = p.side == WHITE ? RANK_5 : RANK_4;
+    int dest = p.side == WHITE ? target + 8 : target - 8;
+    for (int delta : {-1, 1}) {
+        if ((delta < 0 && file_of(target) == 0) || (delta > 0 && file_of(target) == 7)) continue;
+        int from = target + delta;
+        if (!(SetMaskBB[from] & rank & p.own & p.board[PAWN])) continue;
+        if (!legal_after(p, from, dest, target, false)) continue;
+        emit(with_score(make_move(from, dest, target, PAWN, PAWN, PAWN, rights), EN_PASSANT_SCORE));
+    }
+}
+
+// Castling, king side first. Stricter than the rules of chess: the rook's corner, and on the
+// queen side b1/b8, must be free of attack too. A rook of either colour passes the corner test:
+// an enemy one there would attack the king's square already.
+template <typename Emit>
+inline void castling_moves(const Position& p, int rights, Emit emit) {
+    const int e = p.side == WHITE ? 4 : 60;
+    const int kbit = p.side == WHITE ? CASTLE_WK : CASTLE_BK;
+    const int qbit = p.side == WHITE ? CASTLE_WQ : CASTLE_BQ;
+    if (!(p.own & p.board[KING] & SetMaskBB[e])) return;
+    const Bitboard* board = p.board;
+    const uint64_t* bindex = p.bindex;
+    if ((rights & kbit) && bindex[e + 1] == EMPTY && bindex[e + 2] == EMPTY && bindex[e + 3] == ROOK &&
+        !pieceincheck(board, p.other, e) && !pieceincheck(board, p.other, e + 1) &&
+        !pieceincheck(board, p.other, e + 2) && !pieceincheck(board, p.other, e + 3))
+        emit(with_score(make_move(e, e + 2, e + 2, KING, KING, EMPTY, rights), CASTLE_SCORE));
+    if ((rights & qbit) && bindex[e - 1] == EMPTY && bindex[e - 2] == EMPTY && bindex[e - 3] == EMPTY &&
+        bindex[e - 4] == ROOK && !pieceincheck(board, p.other, e) && !pieceincheck(board, p.other, e - 1) &&
+        !pieceincheck(board, p.other, e - 2) && !pieceincheck(board, p.other, e - 3) &&
+        !pieceincheck(board, p.other, e - 4))
+        emit(with_score(make_move(e, e - 2, e - 2, KING, KING, EMPTY, rights), CASTLE_SCORE));
+}
+
+template <GenMode Mode>
+int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int side, Move last_move, int ply) {
+    const Position p = make_position(board, bindex, side, Mode == GEN_LEGAL);
+    const int rights = int(board[CASTLE_WORD]);
+    Move killer1 = 0, killer2 = 0, counter = 0;
+    if constexpr (Mode == GEN_QUIET) {
+        killer1 = move_id(Killers[ply][0]);
+        killer2 = move_id(Killers[ply][1]);
+        counter = move_id(CounterMoves[sq_from(last_move)][sq_to(last_move)]);
+    }
+    int n = 0;
+
+    for (int kind = PAWN; kind <= KING; kind++) {
+        Bitboard pieces = p.own & board[kind];
+        while (pieces) {
+            const int from = pop_1st_bit(pieces);
+            Bitboard targets;
+            if (kind == PAWN) {
+                if constexpr (Mode == GEN_LEGAL) targets = pawn_steps(p, from) | pawn_captures(p, from);
+                else if constexpr (Mode == GEN_CAPTURES) targets = pawn_captures(p, from);
+                else targets = pawn_steps(p, from);
+            } else {
+                targets = piece_targets(p, kind, from);
+                if constexpr (Mode == GEN_LEGAL) targets &= ~p.own;
+                else if constexpr (Mode == GEN_CAPTURES) targets &= p.enemy;
+                else targets &= ~p.occ;
+            }
+            const bool test = Mode == GEN_LEGAL && (p.in_check || kind == KING || (p.pinned & SetMaskBB[from]));
+            while (targets) {
+                const int to = pop_1st_bit(targets);
+                if (test && !legal_after(p, from, to, to, kind == KING)) continue;
+                const int captured = int(bindex[to]);
+                const int arriving = (kind == PAWN && promotes(side, to)) ? QUEEN : kind;
+                Move m = make_move(from, to, to, kind, arriving, captured, rights);
+                int score;
+                if (Mode == GEN_CAPTURES || (Mode == GEN_LEGAL && captured != EMPTY)) {
+                    score = capture_score(captured, arriving);
+                } else if (Mode == GEN_QUIET && move_id(m) == killer1) {
+                    score = KILLER1_SCORE;
+                } else if (Mode == GEN_QUIET && move_id(m) == killer2) {
+                    score = KILLER2_SCORE;
+                } else if (Mode == GEN_QUIET && move_id(m) == counter) {
+                    score = COUNTER_SCORE;
+                } else {
+                    score = evalMove(arriving, to, side) - evalMove(kind, from, side);
+                }
+                push(moves, n, with_score(m, score));
+            }
+        }
+    }
+
+    auto emit = [&](Move m) { push(moves, n, m); };
+    if constexpr (Mode != GEN_QUIET) en_passant_moves(p, last_move, rights, emit);
+    if constexpr (Mode != GEN_CAPTURES) castling_moves(p, rights, emit);
+
+    sort_moves(moves, n);
+    return n;
+}
+
+}  // namespace
+
+void sort_moves(Move* moves, int count) {
+    std::sort(moves, moves + count, [](Move a, Move b) { return move_score(a) > move_score(b); });
+}
+
+int cmp_move_desc(const Move* a, const Move* b) { return move_score(*b) - move_score(*a); }
+
+int genmoves_general(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move) {
+    return generate<GEN_LEGAL>(board, bindex, moves, side, last_move, 0);
+}
+
+int genmoves_attacks(Move* moves, int side, Move last_move) {
+    return generate<GEN_CAPTURES>(BOARD, BINDEX, moves, side, last_move, 0);
+}
+
+int genmoves_quiet(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move, int ply) {
+    return generate<GEN_QUIET>(board, bindex, moves, side, last_move, ply);
+}
+
+int count_legal_moves(Bitboard* board, uint64_t* bindex, int side, Move last_move) {
+    const Position p = make_position(board, bindex, side, true);
+    int n = 0;
+    for (int kind = PAWN; kind <= KING; kind++) {
+        Bitboard pieces = p.own & board[kind];
+        while (pieces) {
+            const int from = pop_1st_bit(pieces);
+            Bitboard targets = kind == PAWN ? pawn_steps(p, from) | pawn_captures(p, from)
+                                            : piece_targets(p, kind, from) & ~p.own;
+            if (!p.in_check && kind != KING && !(p.pinned & SetMaskBB[from])) {
+                n += popcount(targets);
+                continue;
+            }
+            while (targets) {
+                const int to = pop_1st_bit(targets);
+                n += legal_after(p, from, to, to, kind == KING);
+            }
+        }
+    }
+    auto emit = [&](Move) { n++; };
+    en_passant_moves(p, last_move, int(board[CASTLE_WORD]), emit);
+    castling_moves(p, int(board[CASTLE_WORD]), emit);
+    return std::min(n, MAX_MOVES);
+}
+
+int checkmate(Bitboard* board, uint64_t* bindex, int side, Move last_move, int incheck) {
+    if (!incheck) return 0;
+    return count_legal_moves(board, bindex, side, last_move) == 0 ? 1 : 0;
+}

@@ -1,0 +1,21 @@
+// The three move generators, the mate test and the list order.
+#pragma once
+
+#include "board/types.h"
+
+constexpr int CASTLE_SCORE = 10000;
+constexpr int EN_PASSANT_SCORE = 1500;
+constexpr int KILLER1_SCORE = 32000;
+constexpr int KILLER2_SCORE = 31999;
+constexpr int COUNTER_SCORE = 31998;
+
+int genmoves_general(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move);
+int genmoves_attacks(Move* moves, int side, Move last_move);
+int genmoves_quiet(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move, int ply);
+int checkmate(Bitboard* board, uint64_t* bindex, int side, Move last_move, int incheck);
+int cmp_move_desc(const Move* a, const Move* b);
+
+// The number of moves genmoves_general would return, without building or sorting them.
+int count_legal_moves(Bitboard* board, uint64_t* bindex, int side, Move last_move);
+
+void sort_moves(Move* moves, int count);

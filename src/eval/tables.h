@@ -1,0 +1,18 @@
+// Piece values, piece-square tables, the centre-control table and evalMove.
+#pragma once
+
+#include <array>
+
+#include "board/types.h"
+
+extern const std::array<int16_t, 9> EvalPieceValues;
+extern const std::array<int16_t, 9 * 64> EvalTable;
+extern const std::array<int16_t, 64> EvalControl;
+
+// Table index of a square for a piece of that colour: row 0 is the owner's far rank.
+constexpr inline int table_index(int sq, int side) { return side == WHITE ? sq ^ 63 : sq ^ 7; }
+
+inline int16_t evalMove(int piece, int square, int side) {
+    int index = table_index(square, side);
+    return int16_t(EvalTable[piece * 64 + index] + EvalPieceValues[piece] + EvalControl[index]);
+}

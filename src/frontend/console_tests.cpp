@@ -1,0 +1,129 @@
+// perft, hash and test: commands for checking the engine from a console.
+#include "frontend/console_tests.h"
+
+#include <cctype>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "board/makemove.h"
+#include "board/perft.h"
+#include "frontend/fen.h"
+#include "frontend/notation.h"
+#include "frontend/settings.h"
+#include "search/root.h"
+#include "search/search_state.h"
+#include "search/tt.h"
+
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+bool blank_line(const char* s) {
+    while (*s && blank(*s)) s++;
+    return *s == 0;
+}
+
+}  // namespace
+
+Next cmd_perft(const char*, const char*) {
+    NODECOUNT = 0;
+    std::printf("Doing Perft depth %i:\n", PERFT_DEPTH);
+    setboard(START_FEN);
+    position_set = true;
+    max_depth = PERFT_DEPTH;
+    perft(SOM, 0, 0);
+    std::printf("Nodecount:%" PRIu64 " \n", NODECOUNT);
+    return Next::End;
+}
+
+Next cmd_hash(const char*, const char*) {
+    static const char* const line_of_moves[] = {"e2e4", "d7d5", "e4e5", "f7f5", "e1e2", "e8f7"};
+    PLY = 0;
+    SOM = WHITE;
+    setboard(START_FEN);
+    position_set = true;
+    Hash_Stack[0] = BOARD[KEY_WORD];
+    Move previous = 0;
+    for (const char* text : line_of_moves) {
+        Move m = move_parser(text, BINDEX, SOM);
+        domove(BOARD, BINDEX, m, SOM, 1, previous);
+        PLY++;
+        SOM = 1 - SOM;
+        print_board();
+        Hash_Stack[PLY] = BOARD[KEY_WORD];
+        previous = m;
+    }
+    last_move = previous;
+    for (int i = 0; i <= PLY; i++) std::printf("# hash %" PRIx64 " \n", Hash_Stack[i]);
+    return Next::Continue;
+}
+
+bool epd_expected_move(const char* line, char* expected, size_t size) {
+    expected[0] = 0;
+    // the operation word is the fifth field
+    const char* s = line;
+    for (int field = 0; field < 4; field++) {
+        while (*s && blank(*s)) s++;
+        while (*s && !blank(*s)) s++;
+    }
+    while (*s && blank(*s)) s++;
+    if (std::strncmp(s, "bm", 2) != 0 || (s[2] && !blank(s[2]))) return false;
+    s += 2;
+    while (*s && blank(*s)) s++;
+    size_t n = 0;
+    while (*s && std::isalnum(static_cast<unsigned char>(*s))) {
+        if (n + 1 < size) expected[n++] = *s;
+        s++;
+    }
+    expected[n] = 0;
+    return n > 0;
+}
+
+Next cmd_test(const char*, const char* args) {
+    char name[WORD_SIZE];
+    size_t n = 0;
+    while (args[n] && !blank(args[n]) && n + 1 < sizeof name) {
+        name[n] = args[n];
+        n++;
+    }
+    name[n] = 0;
+
+    int tried = 0, solved = 0;
+    double total_time = 0;
+    uint64_t total_nodes = 0;
+    FILE* file = n ? std::fopen(name, "r") : nullptr;
+    if (file) {
+        max_depth = EPD_DEPTH;
+        max_time_per_move = EPD_TIME_PER_MOVE;
+        char line[LINE_SIZE];
+        while (std::fgets(line, sizeof line, file)) {
+            if (blank_line(line)) continue;
+            init_tt();
+            char expected[WORD_SIZE];
+            const bool has_expected = epd_expected_move(line, expected, sizeof expected);
+            tried++;
+            setboard(line);
+            position_set = true;
+            std::printf("Doing EPD #: %i\n", tried);
+            PLY = 0;
+            // a set-up position has no last move: an earlier game's move must not offer en passant
+            const Move best = rootsearch(SOM, max_depth, 0);
+            std::printf("\nsearched: %s\n", expected);
+            char found[MOVE_TEXT_SIZE];
+            move2alg(best, found);
+            std::printf("found:    %s\n", found);
+            if (has_expected && std::strstr(found, expected)) solved++;
+            std::printf("time: %f \n", elapsed);
+            total_time += elapsed;
+            total_nodes += NODECOUNT;
+        }
+        std::fclose(file);
+    }
+    std::printf("\n\n");
+    std::printf("found %i from %i: \n", solved, tried);
+    std::printf("total seconds: %i \n", int(total_time));
+    std::printf("total nodes: %" PRIu64 " \n", total_nodes);
+    std::printf("\n\n");
+    return Next::End;
+}

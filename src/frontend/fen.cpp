@@ -1,0 +1,93 @@
+// FEN placement walk, castle rights, side to move and the key with its en-passant term.
+#include "frontend/fen.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "board/bitboard.h"
+#include "book/polyglot_key.h"
+#include "frontend/notation.h"
+
+namespace {
+
+constexpr char PieceAlphabet[] = "  PNBRQK  pnbrqk/12345678";
+constexpr int FIELD_MAX = 255;
+
+// Copies the next blank-separated field (cut to max characters); returns the text after it.
+const char* next_field(const char* s, char* field, size_t max) {
+    while (*s == ' ' || *s == '\t' || *s == '\r' || *s == '\n') s++;
+    size_t n = 0;
+    while (*s && *s != ' ' && *s != '\t' && *s != '\r' && *s != '\n') {
+        if (n < max) field[n++] = *s;
+        s++;
+    }
+    field[n] = 0;
+    return s;
+}
+
+void place_pieces(const char* placement) {
+    int rank = 7, file = 0;
+    for (const char* c = placement; *c; c++) {
+        if (rank == 0 && file >= 8) break;
+        const char* hit = *c == ' ' ? nullptr : std::strchr(PieceAlphabet, *c);
+        if (!hit) continue;
+        const int index = int(hit - PieceAlphabet);
+        if (index == 16) {
+            if (--rank < 0) break;  // more than seven separators
+            file = 0;
+        } else if (index >= 17) {
+            file += index - 16;
+        } else if (file < 8) {  // squares past the h-file are dropped
+            const int colour = index < 8 ? WHITE : BLACK;
+            const int code = colour == WHITE ? index : index - 8;
+            const int sq = rank * 8 + file;
+            BOARD[colour] |= SetMaskBB[sq];
+            BOARD[code] |= SetMaskBB[sq];
+            BINDEX[sq] = code;
+            file++;
+        }
+    }
+}
+
+// The published format's rule: the term counts only when a pawn of the side to move can take.
+bool en_passant_capturable(const char* field) {
+    if (field[0] == 0 || field[0] == '-') return false;
+    const int sq = parse_square(field);
+    if (sq < 0) return false;
+    const Bitboard own_pawns = BOARD[SOM] & BOARD[PAWN];
+    if (SOM == WHITE) {
+        for (int from : {sq - 7, sq - 9})
+            if (from >= 0 && (own_pawns & RANK_5 & SetMaskBB[from])) return true;
+    } else {
+        for (int from : {sq + 7, sq + 9})
+            if (from < 64 && (own_pawns & RANK_4 & SetMaskBB[from])) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void setboard(const char* fen) {
+    char placement[FIELD_MAX + 1], side[FIELD_MAX + 1], castling[5], en_passant[3];
+    const char* rest = next_field(fen, placement, FIELD_MAX);
+    rest = next_field(rest, side, FIELD_MAX);
+    rest = next_field(rest, castling, 4);
+    next_field(rest, en_passant, 2);
+
+    for (uint64_t& code : BINDEX) code = EMPTY;
+    for (int w = 0; w <= KEY_WORD; w++) BOARD[w] = 0;
+    place_pieces(placement);
+
+    static const char castle_letters[] = "KQkq";
+    for (int i = 0; i < 4; i++)
+        if (std::strchr(castling, castle_letters[i])) BOARD[CASTLE_WORD] |= Bitboard(1) << i;
+
+    if (side[0] == 'w' || side[0] == 'W') SOM = WHITE;
+    else if (side[0] == 'b' || side[0] == 'B') SOM = BLACK;
+
+    uint64_t key = book_gen_key(BOARD, SOM, 0);
+    if (en_passant_capturable(en_passant)) key ^= Random64[RANDOM_EN_PASSANT + parse_square(en_passant) % 8];
+    Hash_Stack[PLY] = key;
+    BOARD[KEY_WORD] = key;
+    print_board();
+}

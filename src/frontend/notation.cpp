@@ -1,0 +1,102 @@
+// Coordinate notation in and out, and the "#"-prefixed board diagram.
+#include "frontend/notation.h"
+
+#include <cstdio>
+
+#include "frontend/output.h"
+
+int parse_square(const char* text) {
+    if (text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8') return -1;
+    return (text[0] - 'a') + 8 * (text[1] - '1');
+}
+
+Move move_parser(const char* text, const uint64_t* bindex, int side) {
+    const int from = parse_square(text);
+    if (from < 0) return 0;
+    const int to = parse_square(text + 2);
+    if (to < 0) return 0;
+
+    const int mover = int(bindex[from]);
+    int capture = to;
+    // en passant, recognised from the board alone
+    if (mover == PAWN && bindex[to] == EMPTY) {
+        if (side == BLACK && from >= 24 && from <= 31 && from - to != 8) capture = to + 8;
+        if (side == WHITE && from >= 32 && from <= 39 && to - from != 8) capture = to - 8;
+    }
+    const int captured = int(bindex[capture]);
+
+    int arriving = mover;
+    switch (text[4]) {
+        case 'Q': case 'q': arriving = QUEEN; break;
+        case 'N': case 'n': arriving = KNIGHT; break;
+        case 'B': case 'b': arriving = BISHOP; break;
+        case 'R': case 'r': arriving = ROOK; break;
+        default: break;
+    }
+    return make_move(from, to, capture, mover, arriving, captured, int(BOARD[CASTLE_WORD]));
+}
+
+namespace {
+
+char promotion_letter(Move move) {
+    int to = sq_to(move);
+    if (piece_from(move) != PAWN || (rank_of(to) != 0 && rank_of(to) != 7)) return 0;
+    switch (piece_to(move)) {
+        case KNIGHT: return 'n';
+        case BISHOP: return 'b';
+        case ROOK: return 'r';
+        case QUEEN: return 'q';
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void move2alg(Move move, char* text) {
+    text[0] = char('a' + file_of(sq_from(move)));
+    text[1] = char('1' + rank_of(sq_from(move)));
+    text[2] = char('a' + file_of(sq_to(move)));
+    text[3] = char('1' + rank_of(sq_to(move)));
+    char letter = promotion_letter(move);
+    text[4] = letter ? letter : ' ';
+    text[5] = 0;
+}
+
+void print_movealg(Move move) {
+    char text[MOVE_TEXT_SIZE];
+    move2alg(move, text);
+    std::printf("move %s\n", text);
+    std::fflush(stdout);
+}
+
+void print_debug_movealg(Move move) {
+    char text[MOVE_TEXT_SIZE];
+    move2alg(move, text);
+    if (text[4] == ' ') text[4] = 0;
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+}
+
+void print_board() {
+    if (mute_comments) return;
+    static const char white_pieces[] = "  PNBRQK-";
+    static const char black_pieces[] = "  pnbrqk-";
+    char text[16 * 9 + 1];
+    int n = std::snprintf(text, sizeof text, "###ABCDEFGH###\n");
+    for (int rank = 7; rank >= 0; rank--) {
+        n += std::snprintf(text + n, sizeof text - size_t(n), "#%i ", rank + 1);
+        for (int file = 0; file < 8; file++) {
+            int sq = file + 8 * rank;
+            int code = int(BINDEX[sq]);
+            if (code < PAWN || code > EMPTY) code = EMPTY;
+            char c = '-';
+            if ((BOARD[WHITE] >> sq) & 1) c = white_pieces[code];
+            else if ((BOARD[BLACK] >> sq) & 1) c = black_pieces[code];
+            text[n++] = c;
+        }
+        text[n++] = '\n';
+        text[n] = 0;
+    }
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}

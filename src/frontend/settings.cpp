@@ -1,0 +1,10 @@
+// Start values of the settings.
+#include "frontend/settings.h"
+
+int max_depth = DEFAULT_MAX_DEPTH;
+int max_mem_mb = DEFAULT_MAX_MEM_MB;
+int max_cores = 1;
+double max_time_per_move = 0.0;
+int max_moves = 0;
+double time_left_computer = 0.0;
+double time_left_opponent = 0.0;

@@ -1,0 +1,13 @@
+// Settings changed only by commands, and the search results the front end reads.
+#pragma once
+
+extern int max_depth;
+extern int max_mem_mb;
+extern int max_cores;
+extern double max_time_per_move;
+extern int max_moves;
+extern double time_left_computer;
+extern double time_left_opponent;
+
+constexpr int DEFAULT_MAX_DEPTH = 96;
+constexpr int DEFAULT_MAX_MEM_MB = 64;

@@ -1,0 +1,238 @@
+// Feature negotiation, game commands, settings and the clock commands.
+#include "frontend/xboard.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "book/polyglot_key.h"
+#include "frontend/fen.h"
+#include "frontend/notation.h"
+#include "frontend/settings.h"
+#include "search/root.h"
+#include "search/search_state.h"
+#include "search/tt.h"
+
+namespace {
+
+constexpr int TIME_STRING_SIZE = 128;  // 127 characters and the terminator
+constexpr int COMPUTER_MATES_SCORE = 29900;
+
+char time_string[TIME_STRING_SIZE];
+int time_minutes = 0;
+int time_seconds = 0;
+
+// The first blank-separated word of args, cut to the buffer; false when there is none.
+bool first_word(const char* args, char* word, size_t size) {
+    size_t n = 0;
+    while (args[n] && args[n] != ' ' && args[n] != '\t' && args[n] != '\r' && args[n] != '\n') {
+        if (n + 1 < size) word[n] = args[n];
+        n++;
+    }
+    word[std::min(n, size - 1)] = 0;
+    return n > 0;
+}
+
+void ensure_position() {
+    if (!position_set) new_game(START_FEN);
+}
+
+void play_engine_move(Move best, Move previous) {
+    domove(BOARD, BINDEX, best, SOM, 1, previous);
+    PLY++;
+}
+
+void print_move_line(Move move) {
+    char text[MOVE_TEXT_SIZE];
+    move2alg(move, text);
+    std::printf("move %s\n", text);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+double level_budget(int minutes, int seconds, int moves_per_control) {
+    if (moves_per_control == 0) return 0.0;
+    // whole seconds per move, the fraction dropped; 64-bit so no control can overflow
+    return double((int64_t(minutes) * 60 + seconds) / int64_t(moves_per_control));
+}
+
+double time_budget(double time_left_cs, double level_per_move, int moves_per_control, int ply) {
+    const int mps = moves_per_control > 0 ? moves_per_control : DEFAULT_MOVES_PER_CONTROL;
+    const int moves_to_go = mps - ((ply + 1) / 2) % mps;
+    const double budget = (time_left_cs - 100 * level_per_move) / moves_to_go / 100;
+    // never plan more than half of what is left on the clock
+    return std::min(budget > 0 ? budget : FALLBACK_TIME_PER_MOVE, time_left_cs / 200);
+}
+
+Move legal_user_move(Move parsed) {
+    if (!parsed) return 0;
+    Move list[MAX_MOVES];
+    const int n = genmoves_general(BOARD, BINDEX, list, SOM, last_move);
+    for (int i = 0; i < n; i++) {
+        const Move legal = move_id(list[i]);
+        if (legal == move_id(parsed)) return parsed;
+        // an under-promotion stands for the queen promotion on the same squares
+        const int pt = piece_to(parsed);
+        if (is_queen_promotion(legal) && (pt == KNIGHT || pt == BISHOP || pt == ROOK) &&
+            (legal & ~(Move(15) << 22)) == (move_id(parsed) & ~(Move(15) << 22)))
+            return parsed;
+    }
+    return 0;
+}
+
+void new_game(const char* fen) {
+    setboard(fen);
+    init_tt();
+    PLY = 0;
+    force_mode = 0;
+    last_move = 0;
+    engine_replied = 0;
+    position_set = true;
+    Hash_Stack[0] = BOARD[KEY_WORD];
+}
+
+Next cmd_xboard(const char*, const char*) {
+    std::printf("feature done=0\n");
+    xboard_mode = 1;
+    return Next::Continue;
+}
+
+Next cmd_protover(const char*, const char*) {
+    std::printf("feature myname=\"%s\"\n", ENGINE_NAME);
+    std::printf("feature reuse=1\n");
+    std::printf("feature setboard=1\n");
+    std::printf("feature memory=1\n");
+    std::printf("feature smp=1\n");
+    std::printf("feature usermove=1\n");
+    std::printf("feature san=0\n");
+    std::printf("feature time=1\n");
+    std::printf("feature debug=1\n");
+    std::printf("feature done=1\n");
+    return Next::Continue;
+}
+
+Next cmd_time(const char*, const char* args) {
+    std::sscanf(args, "%lf", &time_left_computer);
+    max_time_per_move = time_budget(time_left_computer, level_time_per_move, max_moves, PLY);
+    return Next::Continue;
+}
+
+Next cmd_otim(const char*, const char* args) {
+    std::sscanf(args, "%lf", &time_left_opponent);
+    return Next::Continue;
+}
+
+Next cmd_level(const char*, const char* args) {
+    char format[16];
+    std::snprintf(format, sizeof format, "%%i %%%ds", TIME_STRING_SIZE - 1);
+    std::sscanf(args, format, &max_moves, time_string);
+    if (std::strchr(time_string, ':')) {
+        std::sscanf(time_string, "%i:%i", &time_minutes, &time_seconds);
+    } else {
+        std::sscanf(time_string, "%i", &time_minutes);
+        time_seconds = 0;
+    }
+    if (max_moves == 0) max_moves = DEFAULT_MOVES_PER_CONTROL;
+    level_time_per_move = level_budget(time_minutes, time_seconds, max_moves);
+    max_time_per_move = level_time_per_move;
+    return Next::Continue;
+}
+
+Next cmd_new(const char*, const char*) {
+    new_game(START_FEN);
+    return Next::Continue;
+}
+
+Next cmd_setboard(const char*, const char* args) {
+    new_game(args);
+    return Next::Continue;
+}
+
+Next cmd_force(const char*, const char*) {
+    force_mode = 1;
+    return Next::Continue;
+}
+
+Next cmd_sd(const char*, const char* args) {
+    std::sscanf(args, "%i", &max_depth);
+    return Next::Continue;
+}
+
+Next cmd_memory(const char*, const char* args) {
+    std::sscanf(args, "%i", &max_mem_mb);
+    init_tt();
+    return Next::Continue;
+}
+
+Next cmd_cores(const char*, const char* args) {
+    std::sscanf(args, "%i", &max_cores);
+    return Next::Continue;
+}
+
+Next cmd_go(const char*, const char*) {
+    force_mode = 0;
+    if (engine_replied) return Next::Continue;
+    ensure_position();
+    if (PLY >= MAX_GAME_PLY) {
+        std::printf("Error (game too long): go\n");
+        return Next::Continue;
+    }
+    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
+    const Move best = rootsearch(SOM, max_depth, last_move);
+    if (!best) return Next::Continue;
+    play_engine_move(best, last_move);
+    print_move_line(best);
+    SOM = 1 - SOM;
+    last_move = best;
+    return Next::Continue;
+}
+
+Next cmd_result(const char*, const char* args) {
+    char text[WORD_SIZE];
+    if (!first_word(args, text, sizeof text)) return Next::Continue;
+    if (best_score > COMPUTER_MATES_SCORE) std::printf("\ncomputer mates\n");
+    return Next::Continue;
+}
+
+Next cmd_usermove(const char*, const char* args) {
+    char text[WORD_SIZE];
+    if (!first_word(args, text, sizeof text)) return Next::Continue;
+    ensure_position();
+    if (PLY >= MAX_GAME_PLY) {
+        std::printf("Error (game too long): %s\n", text);
+        return Next::Continue;
+    }
+    const Move m = legal_user_move(move_parser(text, BINDEX, SOM));
+    if (!m) {
+        std::printf("Illegal move: %s\n", text);
+        return Next::Continue;
+    }
+
+    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
+    domove(BOARD, BINDEX, m, SOM, 1, last_move);
+    PLY++;
+    print_board();
+    SOM = 1 - SOM;
+    if (force_mode) {
+        last_move = m;
+        return Next::Continue;
+    }
+
+    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, m);
+    const Move best = rootsearch(SOM, max_depth, m);
+    engine_replied = 1;
+    if (!best) {
+        last_move = m;
+        return Next::Continue;
+    }
+    play_engine_move(best, m);
+    print_board();
+    print_move_line(best);
+    std::printf("\neval score = %i\n", best_score);
+    SOM = 1 - SOM;
+    last_move = best;
+    return Next::Continue;
+}

@@ -1,0 +1,36 @@
+// The xboard protocol commands and the time budget.
+#pragma once
+
+#include "frontend/commands.h"
+
+extern const char* const ENGINE_NAME;
+
+// A game stops taking moves here, so the search keeps room in Hash_Stack and Killers.
+constexpr int MAX_GAME_PLY = 1000;
+constexpr int DEFAULT_MOVES_PER_CONTROL = 40;
+constexpr double FALLBACK_TIME_PER_MOVE = 1.0;
+
+// The budget "time" computes from the clock, the level and the game ply.
+double time_budget(double time_left_cs, double level_per_move, int moves_per_control, int ply);
+// The per-move time of a "level" control of base minutes:seconds.
+double level_budget(int minutes, int seconds, int moves_per_control);
+
+// The legal move of the position that a parsed user move stands for, or 0.
+Move legal_user_move(Move parsed);
+
+void new_game(const char* fen);
+
+Next cmd_xboard(const char* line, const char* args);
+Next cmd_protover(const char* line, const char* args);
+Next cmd_time(const char* line, const char* args);
+Next cmd_otim(const char* line, const char* args);
+Next cmd_level(const char* line, const char* args);
+Next cmd_new(const char* line, const char* args);
+Next cmd_setboard(const char* line, const char* args);
+Next cmd_force(const char* line, const char* args);
+Next cmd_sd(const char* line, const char* args);
+Next cmd_memory(const char* line, const char* args);
+Next cmd_cores(const char* line, const char* args);
+Next cmd_go(const char* line, const char* args);
+Next cmd_result(const char* line, const char* args);
+Next cmd_usermove(const char* line, const char* args);

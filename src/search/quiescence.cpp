@@ -1,0 +1,46 @@
+// Quiescence: stand pat, mate-distance clamp, captures in generator order.
+#include "search/quiescence.h"
+
+#include <algorithm>
+
+#include "board/check.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "eval/eval.h"
+#include "search/search_state.h"
+
+int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes) {
+    const uint64_t key = BOARD[KEY_WORD];
+    if (count_nodes) NODECOUNT++;
+    const int in_check = kingincheck(BOARD, side);
+
+    int stand_pat = eval(BOARD, BINDEX, side, in_check, ply);
+    if (side == BLACK) stand_pat = int16_t(-stand_pat);
+    if (stand_pat <= -MATESCORE) return int16_t(stand_pat);
+
+    int b = std::min<int>(beta, INF - 1 - ply);
+    int a = std::max<int>(alpha, ply - INF);
+    if (a >= b) return int16_t(a);
+    if (!in_check && stand_pat >= b) return int16_t(b);
+
+    Move list[MAX_MOVES];
+    const int n = genmoves_attacks(list, side, last_move);
+    if (!in_check && stand_pat > a) a = stand_pat;
+
+    int searched = 0;
+    for (int i = 0; i < n; i++) {
+        if (TIMEOUT) return 0;
+        const Move m = list[i];
+        domove(BOARD, BINDEX, m, side, 1, last_move);
+        if (kingincheck(BOARD, side)) {
+            undomove(BOARD, BINDEX, m, side, 1, key);
+            continue;
+        }
+        int score = -alphabeta_qs(1 - side, ply + 1, m, int16_t(-b), int16_t(-a), count_nodes);
+        undomove(BOARD, BINDEX, m, side, 1, key);
+        if (score >= b) return int16_t(score);
+        searched++;
+        if (score > a) a = score;
+    }
+    return int16_t(searched ? a : stand_pat);
+}

@@ -1,0 +1,6 @@
+// Capture-only search at the leaves.
+#pragma once
+
+#include "board/types.h"
+
+int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes);
