@@ -1,0 +1,26 @@
+// Test support: tables built once, positions set up quietly, and the built binary driven
+// through its standard input as a front end drives it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Builds the attack tables and a small transposition table once; mutes diagrams.
+void init_engine_for_tests();
+
+// Sets up a FEN position as "setboard" does (PLY 0, last move none), without printing.
+void set_position(const char* fen);
+
+struct RunResult {
+    std::string out;
+    int status;  // exit status, or -1 when the program did not exit normally
+};
+
+// Runs the quill binary with input on standard input in working directory dir (empty: a
+// fresh temporary directory, so no book.bin is found) and returns its standard output.
+RunResult run_quill(const std::string& input, const std::string& dir = "", int timeout_seconds = 60);
+
+std::vector<std::string> split_lines(const std::string& text);
+
+// A fresh empty directory under the system's temporary directory.
+std::string make_temp_dir();
