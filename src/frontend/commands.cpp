@@ -54,6 +54,9 @@ const Command CommandTable[] = {
     {"go", false, cmd_go},
     {"result", false, cmd_result},
     {"usermove", true, cmd_usermove},
+    {"undo", false, cmd_undo},
+    {"remove", false, cmd_remove},
+    {"st", false, cmd_st},
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }

@@ -6,6 +6,7 @@
 
 #include "board/bitboard.h"
 #include "book/polyglot_key.h"
+#include "frontend/game_record.h"
 #include "frontend/notation.h"
 
 namespace {
@@ -89,5 +90,7 @@ void setboard(const char* fen) {
     if (en_passant_capturable(en_passant)) key ^= Random64[RANDOM_EN_PASSANT + parse_square(en_passant) % 8];
     Hash_Stack[PLY] = key;
     BOARD[KEY_WORD] = key;
+    // moves made before this position cannot be taken back from it
+    clear_game_record();
     print_board();
 }

@@ -9,6 +9,7 @@
 #include "board/movegen.h"
 #include "book/polyglot_key.h"
 #include "frontend/fen.h"
+#include "frontend/game_record.h"
 #include "frontend/notation.h"
 #include "frontend/settings.h"
 #include "search/root.h"
@@ -23,6 +24,8 @@ constexpr int COMPUTER_MATES_SCORE = 29900;
 char time_string[TIME_STRING_SIZE];
 int time_minutes = 0;
 int time_seconds = 0;
+// Set by "st": the budget is that many seconds and "time" leaves it alone until "level".
+bool fixed_time_per_move = false;
 
 // The first blank-separated word of args, cut to the buffer; false when there is none.
 bool first_word(const char* args, char* word, size_t size) {
@@ -39,9 +42,11 @@ void ensure_position() {
     if (!position_set) new_game(START_FEN);
 }
 
-void play_engine_move(Move best, Move previous) {
-    domove(BOARD, BINDEX, best, SOM, 1, previous);
-    PLY++;
+// Takes back up to plies moves; the board is shown when any was taken back.
+void take_back(int plies) {
+    int taken = 0;
+    while (taken < plies && take_back_move()) taken++;
+    if (taken) print_board();
 }
 
 void print_move_line(Move move) {
@@ -116,6 +121,7 @@ Next cmd_protover(const char*, const char*) {
 
 Next cmd_time(const char*, const char* args) {
     std::sscanf(args, "%lf", &time_left_computer);
+    if (fixed_time_per_move) return Next::Continue;
     max_time_per_move = time_budget(time_left_computer, level_time_per_move, max_moves, PLY);
     return Next::Continue;
 }
@@ -136,6 +142,7 @@ Next cmd_level(const char*, const char* args) {
         time_seconds = 0;
     }
     if (max_moves == 0) max_moves = DEFAULT_MOVES_PER_CONTROL;
+    fixed_time_per_move = false;
     level_time_per_move = level_budget(time_minutes, time_seconds, max_moves);
     max_time_per_move = level_time_per_move;
     return Next::Continue;
@@ -183,7 +190,7 @@ Next cmd_go(const char*, const char*) {
     Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
     const Move best = rootsearch(SOM, max_depth, last_move);
     if (!best) return Next::Continue;
-    play_engine_move(best, last_move);
+    play_recorded_move(best, last_move, engine_replied);
     print_move_line(best);
     SOM = 1 - SOM;
     last_move = best;
@@ -212,8 +219,8 @@ Next cmd_usermove(const char*, const char* args) {
     }
 
     Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
-    domove(BOARD, BINDEX, m, SOM, 1, last_move);
-    PLY++;
+    const int replied_before = engine_replied;
+    play_recorded_move(m, last_move, replied_before);
     print_board();
     SOM = 1 - SOM;
     if (force_mode) {
@@ -228,11 +235,30 @@ Next cmd_usermove(const char*, const char* args) {
         last_move = m;
         return Next::Continue;
     }
-    play_engine_move(best, m);
+    // taking the answer back also takes back engine_replied: the value before the search
+    play_recorded_move(best, m, replied_before);
     print_board();
     print_move_line(best);
     std::printf("\neval score = %i\n", best_score);
     SOM = 1 - SOM;
     last_move = best;
+    return Next::Continue;
+}
+
+Next cmd_undo(const char*, const char*) {
+    take_back(1);
+    return Next::Continue;
+}
+
+Next cmd_remove(const char*, const char*) {
+    take_back(2);
+    return Next::Continue;
+}
+
+Next cmd_st(const char*, const char* args) {
+    double seconds;
+    if (std::sscanf(args, "%lf", &seconds) != 1 || !(seconds >= 0)) return Next::Continue;
+    max_time_per_move = seconds;
+    fixed_time_per_move = true;
     return Next::Continue;
 }

@@ -34,3 +34,7 @@ Next cmd_cores(const char* line, const char* args);
 Next cmd_go(const char* line, const char* args);
 Next cmd_result(const char* line, const char* args);
 Next cmd_usermove(const char* line, const char* args);
+// Take-backs and the fixed time per move.
+Next cmd_undo(const char* line, const char* args);
+Next cmd_remove(const char* line, const char* args);
+Next cmd_st(const char* line, const char* args);
