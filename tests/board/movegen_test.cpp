@@ -1,0 +1,305 @@
+// Move generation: ordering scores, en passant, promotion, castling conditions, pins, mate and
+// stalemate, the killer and counter-move scores; killer replacement; move values.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "eval/tables.h"
+#include "frontend/notation.h"
+#include "search/killers.h"
+#include "support/engine.h"
+
+namespace {
+
+constexpr const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+std::string text_of(Move m) {
+    char text[MOVE_TEXT_SIZE];
+    move2alg(m, text);
+    std::string s(text);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+struct Listed {
+    std::vector<Move> moves;
+    const Move* find(const std::string& text) const {
+        for (const Move& m : moves)
+            if (text_of(m) == text) return &m;
+        return nullptr;
+    }
+    bool has(const std::string& text) const { return find(text) != nullptr; }
+    int score(const std::string& text) const { return find(text) ? move_score(*find(text)) : -99999; }
+};
+
+Listed general(int side, Move last = 0) {
+    Move list[MAX_MOVES];
+    int n = genmoves_general(BOARD, BINDEX, list, side, last);
+    return {std::vector<Move>(list, list + n)};
+}
+
+Listed attacks(int side, Move last = 0) {
+    Move list[MAX_MOVES];
+    int n = genmoves_attacks(list, side, last);
+    return {std::vector<Move>(list, list + n)};
+}
+
+Listed quiet(int side, Move last = 0, int ply = 0) {
+    Move list[MAX_MOVES];
+    int n = genmoves_quiet(BOARD, BINDEX, list, side, last, ply);
+    return {std::vector<Move>(list, list + n)};
+}
+
+// Plays coordinate moves on the current position; returns the last one.
+Move play(std::initializer_list<const char*> texts) {
+    Move last = 0;
+    for (const char* t : texts) {
+        Move m = move_parser(t, BINDEX, SOM);
+        domove(BOARD, BINDEX, m, SOM, 1, last);
+        SOM = 1 - SOM;
+        last = m;
+    }
+    return last;
+}
+
+}  // namespace
+
+TEST(MoveOrder, StartPosition) {
+    set_position(START);
+    clear_killers_and_counters();
+    const Listed g = general(WHITE);
+    ASSERT_EQ(g.moves.size(), 20u);
+    std::vector<std::string> first2 = {text_of(g.moves[0]), text_of(g.moves[1])};
+    std::sort(first2.begin(), first2.end());
+    EXPECT_EQ(first2, (std::vector<std::string>{"b1c3", "g1f3"}));
+    EXPECT_EQ(move_score(g.moves[0]), 60);
+    EXPECT_EQ(move_score(g.moves[1]), 60);
+    std::vector<std::string> next2 = {text_of(g.moves[2]), text_of(g.moves[3])};
+    std::sort(next2.begin(), next2.end());
+    EXPECT_EQ(next2, (std::vector<std::string>{"d2d4", "e2e4"}));
+    EXPECT_EQ(move_score(g.moves[2]), 18);
+    std::vector<std::string> last4;
+    for (int i = 16; i < 20; i++) {
+        EXPECT_EQ(move_score(g.moves[i]), 2);
+        last4.push_back(text_of(g.moves[i]));
+    }
+    std::sort(last4.begin(), last4.end());
+    EXPECT_EQ(last4, (std::vector<std::string>{"a2a3", "b2b3", "g2g3", "h2h3"}));
+
+    EXPECT_TRUE(attacks(WHITE).moves.empty());
+    const Listed q = quiet(WHITE);
+    ASSERT_EQ(q.moves.size(), 20u);
+    for (const Move& m : g.moves) EXPECT_EQ(q.score(text_of(m)), move_score(m)) << text_of(m);
+}
+
+TEST(MoveOrder, SortReadsScoresAsSigned) {
+    Move list[3] = {with_score(1, -1), with_score(2, 0), with_score(3, 1)};
+    sort_moves(list, 3);
+    EXPECT_EQ(move_score(list[0]), 1);
+    EXPECT_EQ(move_score(list[2]), -1);
+    EXPECT_GT(cmp_move_desc(&list[2], &list[1]), 0);  // -1 sorts after 0, not as 65535
+}
+
+TEST(EnPassant, OnlyRightAfterTheDoubleStep) {
+    set_position(START);
+    const Move d7d5 = play({"e2e4", "a7a6", "e4e5", "d7d5"});
+    const Listed g = general(WHITE, d7d5);
+    ASSERT_TRUE(g.has("e5d6"));
+    EXPECT_EQ(sq_capture(*g.find("e5d6")), 35);  // d5
+    EXPECT_EQ(piece_captured(*g.find("e5d6")), PAWN);
+    EXPECT_EQ(g.score("e5d6"), 1500);
+    EXPECT_EQ(attacks(WHITE, d7d5).score("e5d6"), 1500);
+    EXPECT_FALSE(quiet(WHITE, d7d5).has("e5d6"));
+
+    const Move a7a6 = make_move(48, 40, 40, PAWN, PAWN, EMPTY, 15);
+    EXPECT_FALSE(general(WHITE, a7a6).has("e5d6"));
+    EXPECT_FALSE(attacks(WHITE, a7a6).has("e5d6"));
+}
+
+TEST(Promotion, QueenOnly) {
+    set_position("k4r2/4P3/8/8/8/8/8/4K3 w - - 0 1");
+    const Listed g = general(WHITE);
+    int from_e7 = 0;
+    for (const Move& m : g.moves) {
+        if (sq_from(m) != 52) continue;
+        from_e7++;
+        EXPECT_EQ(piece_to(m), QUEEN);
+    }
+    EXPECT_EQ(from_e7, 2);  // e7e8 and e7xf8, each once
+    EXPECT_EQ(g.score("e7e8q"), evalMove(QUEEN, 60, WHITE) - evalMove(PAWN, 52, WHITE));
+    EXPECT_EQ(g.score("e7f8q"), 16 * 600 - 1200);
+    EXPECT_TRUE(quiet(WHITE).has("e7e8q"));
+    EXPECT_FALSE(quiet(WHITE).has("e7f8q"));
+    EXPECT_TRUE(attacks(WHITE).has("e7f8q"));
+    EXPECT_FALSE(attacks(WHITE).has("e7e8q"));
+}
+
+// Castling needs the right, king on its square, empty squares between, a rook on the corner,
+// and none of king square, squares between and corner attacked.
+TEST(Castling, Conditions) {
+    struct Row {
+        const char* fen;
+        bool king_side, queen_side;
+        const char* why;
+    };
+    for (const Row& r : {
+             Row{"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, true, "free"},
+             Row{"4k3/8/8/8/8/8/b7/R3K2R w KQ - 0 1", true, false, "bishop attacks b1"},
+             Row{"4k2b/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, false, "bishop attacks a1"},
+             Row{"4k3/8/8/7r/8/8/8/R3K2R w KQ - 0 1", false, true, "rook attacks h1"},
+             Row{"4k3/8/8/8/8/8/8/R3K2r w KQ - 0 1", false, false, "black rook on h1 attacks e1"},
+             Row{"4kr2/8/8/8/8/8/8/R3K2R w KQ - 0 1", false, true, "f1 attacked"},
+             Row{"4k3/8/8/8/4r3/8/8/R3K2R w KQ - 0 1", false, false, "in check"},
+             Row{"4k3/8/8/8/8/8/8/RN2K1NR w KQ - 0 1", false, false, "pieces between"},
+             Row{"4k3/8/8/8/8/8/8/R3K2R w Kq - 0 1", true, false, "no queen-side right"},
+             Row{"4k3/8/8/8/8/8/8/R3K2R w - - 0 1", false, false, "no rights"},
+             Row{"4k3/8/8/8/8/8/8/R3K2N w KQ - 0 1", false, true, "no rook on h1"},
+             Row{"r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", true, true, "black, free"},
+             Row{"r3k2r/B7/8/8/8/8/8/4K3 b kq - 0 1", true, false, "bishop attacks b8"},
+         }) {
+        set_position(r.fen);
+        const bool white = SOM == WHITE;
+        const std::string ks = white ? "e1g1" : "e8g8", qs = white ? "e1c1" : "e8c8";
+        const Listed g = general(SOM), q = quiet(SOM);
+        EXPECT_EQ(g.has(ks), r.king_side) << r.why;
+        EXPECT_EQ(g.has(qs), r.queen_side) << r.why;
+        EXPECT_EQ(q.has(ks), r.king_side) << r.why;
+        EXPECT_EQ(q.has(qs), r.queen_side) << r.why;
+        if (r.king_side) {
+            EXPECT_EQ(g.score(ks), 10000);
+        }
+        EXPECT_EQ(count_legal_moves(BOARD, BINDEX, SOM, 0), int(g.moves.size())) << r.why;
+    }
+}
+
+TEST(Castling, MakeAndUnmakeMoveTheRook) {
+    set_position("4k3/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    const Move oo = *general(WHITE).find("e1g1");
+    domove(BOARD, BINDEX, oo, WHITE, 0, 0);
+    EXPECT_EQ(BINDEX[6], uint64_t(KING));
+    EXPECT_EQ(BINDEX[5], uint64_t(ROOK));
+    EXPECT_EQ(BINDEX[7], uint64_t(EMPTY));
+    EXPECT_EQ(BOARD[CASTLE_WORD], 12u);
+    undomove(BOARD, BINDEX, oo, WHITE, 0, 0);
+    EXPECT_EQ(BINDEX[4], uint64_t(KING));
+    EXPECT_EQ(BINDEX[7], uint64_t(ROOK));
+    EXPECT_EQ(BOARD[CASTLE_WORD], 15u);
+}
+
+TEST(Legality, PinnedPieceOnlyInThePseudoLegalLists) {
+    set_position("4k3/4r3/8/8/3p4/8/4N3/4K3 w - - 0 1");  // knight e2 pinned by the rook
+    const Listed g = general(WHITE);
+    for (const Move& m : g.moves) EXPECT_NE(sq_from(m), 12) << text_of(m);
+    EXPECT_TRUE(attacks(WHITE).has("e2d4"));
+    EXPECT_TRUE(quiet(WHITE).has("e2c3"));
+}
+
+TEST(Legality, MateAndStalemate) {
+    struct Row {
+        const char* fen;
+        int incheck, legal, mate;
+    };
+    for (const Row& r : {
+             Row{"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 1, 0, 1},  // mate
+             Row{"7k/8/6Q1/8/8/8/8/6K1 b - - 0 1", 0, 0, 0},  // stalemate is never reported
+             Row{"7k/8/8/8/8/8/8/6KQ b - - 0 1", 1, 2, 0},    // check with a way out: g8, g7
+         }) {
+        set_position(r.fen);
+        EXPECT_EQ(int(general(BLACK).moves.size()), r.legal) << r.fen;
+        EXPECT_EQ(checkmate(BOARD, BINDEX, BLACK, 0, r.incheck), r.mate) << r.fen;
+    }
+}
+
+TEST(QuietOrder, KillersAndCounterMove) {
+    set_position(START);
+    clear_killers_and_counters();
+    const int ply = 7;
+    const Move prev = make_move(52, 36, 36, PAWN, PAWN, EMPTY, 15);  // e7e5, say
+    Killers[ply][0] = with_score(move_parser("g1f3", BINDEX, WHITE), 40);
+    Killers[ply][1] = with_score(move_parser("b1c3", BINDEX, WHITE), 20);
+    CounterMoves[52][36] = move_id(move_parser("e2e4", BINDEX, WHITE));
+    const Listed q = quiet(WHITE, prev, ply);
+    EXPECT_EQ(q.score("g1f3"), 32000);
+    EXPECT_EQ(q.score("b1c3"), 31999);
+    EXPECT_EQ(q.score("e2e4"), 31998);
+    EXPECT_EQ(q.score("d2d4"), 18);
+    EXPECT_EQ(text_of(q.moves[0]), "g1f3");
+    EXPECT_EQ(general(WHITE, prev).score("g1f3"), 60);  // the legal generator ignores the tables
+    EXPECT_EQ(quiet(WHITE, 0, ply + 1).score("g1f3"), 60);
+
+    set_position("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
+    Killers[ply][0] = with_score(move_parser("e1g1", BINDEX, WHITE), 50);
+    Killers[ply][1] = with_score(move_parser("e1c1", BINDEX, WHITE), 40);
+    const Listed c = quiet(WHITE, 0, ply);
+    EXPECT_EQ(c.score("e1g1"), 10000);
+    EXPECT_EQ(c.score("e1c1"), 10000);
+    clear_killers_and_counters();
+}
+
+// One ply's two slots through a sequence of cut-offs: (move, score) -> slots afterwards.
+TEST(Killers, Replacement) {
+    clear_killers_and_counters();
+    const int ply = 3;
+    // castle-rights bits and a stale score in the given word must not leak into the slot
+    const Move a = with_score(make_move(6, 21, 21, KNIGHT, KNIGHT, EMPTY, 15), 77);
+    const Move b = make_move(1, 18, 18, KNIGHT, KNIGHT, EMPTY, 15);
+    const Move c = make_move(12, 28, 28, PAWN, PAWN, EMPTY, 9);
+    struct Step {
+        Move move;
+        int score;
+        Move slot0, slot1;
+    };
+    const Move A1 = with_score(a, 1), B1 = with_score(b, 1), C5 = with_score(c, 5), C7 = with_score(c, 7),
+               C3 = with_score(c, 3);
+    for (const Step& s : {
+             Step{a, 0, 0, 0},     // the empty slot's 0 is not less than 0
+             Step{a, -5, 0, 0},
+             Step{a, 1, A1, 0},
+             Step{b, 0, A1, 0},
+             Step{b, 1, A1, B1},   // not above slot 0, above slot 1
+             Step{c, 5, C5, B1},   // slot 0 replaced, slot 1 keeps its move, a is lost
+             Step{c, 7, C7, B1},   // the same move again: only its score rises
+             Step{c, 3, C7, C3},   // and it can fill slot 1 as well
+         }) {
+        save_killer(s.move, s.score, ply);
+        EXPECT_EQ(Killers[ply][0], s.slot0) << s.score;
+        EXPECT_EQ(Killers[ply][1], s.slot1) << s.score;
+    }
+    EXPECT_EQ(Killers[ply][0] >> SCORE_SHIFT, 7u);
+    clear_killers_and_counters();
+}
+
+TEST(Killers, ClearingKeepsPliesFromOneHundred) {
+    Killers[99][0] = Killers[99][1] = 5;
+    Killers[100][0] = 6;
+    CounterMoves[63][0] = 7;
+    clear_killers_and_counters();
+    EXPECT_EQ(Killers[99][0] | Killers[99][1] | CounterMoves[63][0], 0u);
+    EXPECT_EQ(Killers[100][0], 6u);
+    Killers[100][0] = 0;
+}
+
+TEST(MoveValues, EvalMove) {
+    struct Row {
+        int piece, square, side, value;
+    };
+    for (const Row& r : {
+             Row{PAWN, 12, WHITE, 100},  // e2: 100 - 5 + 5
+             Row{PAWN, 28, WHITE, 118},  // e4: 100 + 8 + 10
+             Row{PAWN, 52, BLACK, 100},  // e7
+             Row{PAWN, 36, BLACK, 118},  // e5
+             Row{KNIGHT, 6, WHITE, 360}, // g1: 400 - 40 + 0
+             Row{KNIGHT, 21, WHITE, 420},// f3: 400 + 10 + 10
+             Row{KING, 4, WHITE, 5},     // e1: the control table alone
+             Row{KING, 60, BLACK, 5},
+         })
+        EXPECT_EQ(evalMove(r.piece, r.square, r.side), r.value) << r.piece << " " << r.square;
+    EXPECT_EQ(EvalPieceValues[QUEEN], 1200);
+    EXPECT_EQ(EvalPieceValues[KING], 0);
+    for (int code : {0, 1, KING, EMPTY})
+        for (int i = 0; i < 64; i++) EXPECT_EQ(EvalTable[code * 64 + i], 0) << code;
+}

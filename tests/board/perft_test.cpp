@@ -1,0 +1,96 @@
+// Perft counts from the data file, and the slow reference counter that derived some of them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/perft.h"
+#include "board/reference_movegen.h"
+#include "board/snapshot.h"
+#include "frontend/settings.h"
+#include "support/engine.h"
+
+namespace {
+
+struct PerftLine {
+    std::string fen;
+    std::vector<uint64_t> counts;  // counts[d - 1] is the count at depth d
+};
+
+std::vector<PerftLine> read_perft_file() {
+    std::ifstream in(std::string(QUILL_SOURCE_DIR) + "/tests/board/perft.epd");
+    std::vector<PerftLine> lines;
+    std::string text;
+    while (std::getline(in, text)) {
+        if (text.empty() || text[0] == '#') continue;
+        PerftLine line;
+        size_t semi = text.find(';');
+        line.fen = text.substr(0, semi);
+        std::istringstream fields(text.substr(semi));
+        std::string tag;
+        uint64_t n;
+        while (fields >> tag >> n) {
+            EXPECT_EQ(tag, ";D" + std::to_string(line.counts.size() + 1)) << text;
+            line.counts.push_back(n);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+uint64_t engine_perft(int depth) {
+    const int saved = max_depth;
+    max_depth = depth;
+    NODECOUNT = 0;
+    perft(SOM, 0, 0);
+    max_depth = saved;
+    return NODECOUNT;
+}
+
+}  // namespace
+
+TEST(Perft, CountsOfTheDataFile) {
+    init_engine_for_tests();
+    const std::vector<PerftLine> lines = read_perft_file();
+    ASSERT_EQ(lines.size(), 18u) << "perft.epd was not read completely";
+    for (const PerftLine& line : lines) {
+        set_position(line.fen.c_str());
+        const BoardSnapshot before = snapshot();
+        for (size_t d = 1; d <= line.counts.size(); d++)
+            EXPECT_EQ(engine_perft(int(d)), line.counts[d - 1]) << line.fen << " depth " << d;
+        EXPECT_TRUE(snapshot() == before) << line.fen;
+    }
+}
+
+// The reference counter re-derives the shallow counts under this engine's rules, and under
+// plain rules it gives the published ones, which is what vouches for the derived deep counts.
+TEST(Perft, ReferenceCounterAgrees) {
+    init_engine_for_tests();
+    for (const PerftLine& line : read_perft_file()) {
+        set_position(line.fen.c_str());
+        for (int d = 1; d <= 3 && d <= int(line.counts.size()); d++)
+            EXPECT_EQ(reference_perft(SOM, d, 0), line.counts[d - 1]) << line.fen << " depth " << d;
+    }
+    const ReferenceRules plain{false, false};
+    struct Published {
+        const char* fen;
+        uint64_t d3;
+    };
+    for (const Published& p : {
+             Published{"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 97862},
+             Published{"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 9467},
+             Published{"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 62379},
+             Published{"r3k2r/1b4bq/8/8/8/8/7B/R3K2R w KQkq - 0 1", 27826},
+             Published{"2K2r2/4P3/8/8/8/8/8/3k4 w - - 0 1", 1442},
+         }) {
+        set_position(p.fen);
+        EXPECT_EQ(reference_perft(SOM, 3, 0, plain), p.d3) << p.fen;
+    }
+}
+
+TEST(Perft, DepthZeroCountsTheRootOnly) {
+    set_position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    EXPECT_EQ(engine_perft(0), 1u);
+}
