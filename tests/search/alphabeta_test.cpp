@@ -73,7 +73,7 @@ TEST_F(AlphaBeta, RepetitionOfTheGameRecordIsADraw) {
 }
 
 TEST_F(AlphaBeta, TimeOutStopsAndRestoresThePosition) {
-    position("r1bq2rk/pp3pbp/2p1p1pQ/7P/3P4/2PB1N2/PP3PPR/2KR4 w - - 0 1");
+    position("r1b2rk1/pp1nqppp/2p1pn2/3p4/2PP4/2NBPN2/PP3PPP/R2QK2R w KQ - 0 1");
     const Snapshot before = snapshot();
     const uint64_t key = BOARD[KEY_WORD];
     max_time_per_move = 0.05;
