@@ -61,7 +61,9 @@ TEST_F(RootSearch, BudgetStopsTheSearchWithALegalMove) {
     max_time_per_move = 0.05;
     const RootRun r = run_root(DEFAULT_MAX_DEPTH);
     // either the half-budget rule or the time-out ended it, long before the depth limit
-    if (r.lines.size() > 1) EXPECT_LT(std::stoi(r.lines.back()), 20);
+    if (r.lines.size() > 1) {
+        EXPECT_LT(std::stoi(r.lines.back()), 20);
+    }
     EXPECT_TRUE(snapshot() == before);
     Move list[MAX_MOVES];
     const int n = genmoves_general(BOARD, BINDEX, list, WHITE, 0);
