@@ -1,16 +1,110 @@
-// Speed figures: perft of the start position to depth 6.
+// Speed figures: perft of the start position to depth 6, then a fixed-depth search of the
+// test positions (argument 1, or the repository's shared EPD file) with the tables emptied
+// before each one. The node total is the search's fingerprint: any change to it means the
+// search itself changed, not just its speed.
+#include <unistd.h>
+
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "board/attacks.h"
 #include "board/perft.h"
 #include "frontend/fen.h"
+#include "frontend/notation.h"
 #include "frontend/output.h"
 #include "frontend/settings.h"
+#include "search/killers.h"
+#include "search/root.h"
+#include "search/tt.h"
 
-int main() {
+namespace {
+
+constexpr int BENCH_DEPTH = 8;
+constexpr double NO_TIME_LIMIT = 1e9;
+
+std::vector<std::string> read_positions(const char* path) {
+    std::vector<std::string> lines;
+    FILE* f = std::fopen(path, "r");
+    if (!f) return lines;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strspn(line, " \t\r\n") == std::strlen(line)) continue;
+        lines.emplace_back(line);
+    }
+    std::fclose(f);
+    return lines;
+}
+
+std::vector<std::string> find_positions(int argc, char** argv) {
+    std::vector<std::string> tried;
+    if (argc > 1) tried.emplace_back(argv[1]);
+    tried.emplace_back("../shared/epd/wac.epd");
+    tried.emplace_back("../../shared/epd/wac.epd");
+#ifdef QUILL_SOURCE_DIR
+    tried.emplace_back(std::string(QUILL_SOURCE_DIR) + "/../shared/epd/wac.epd");
+#endif
+    for (const std::string& path : tried) {
+        std::vector<std::string> lines = read_positions(path.c_str());
+        if (!lines.empty()) return lines;
+    }
+    return {};
+}
+
+// The root search prints its lines; the benchmark keeps only its own.
+struct SilentStdout {
+    int saved;
+    SilentStdout() {
+        std::fflush(stdout);
+        saved = dup(1);
+        FILE* null = std::fopen("/dev/null", "w");
+        if (null) {
+            dup2(fileno(null), 1);
+            std::fclose(null);
+        }
+    }
+    ~SilentStdout() {
+        std::fflush(stdout);
+        dup2(saved, 1);
+        close(saved);
+    }
+};
+
+void bench_search(const std::vector<std::string>& positions) {
+    max_time_per_move = NO_TIME_LIMIT;
+    uint64_t total = 0;
+    double seconds = 0;
+    for (size_t i = 0; i < positions.size(); i++) {
+        init_tt();
+        setboard(positions[i].c_str());
+        PLY = 0;
+        Move best;
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            SilentStdout quiet;
+            best = rootsearch(SOM, BENCH_DEPTH, 0);
+        }
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += s;
+        total += NODECOUNT;
+        char text[MOVE_TEXT_SIZE];
+        move2alg(best, text);
+        std::printf("%3zu %-6s %12" PRIu64 " nodes %8.3f s\n", i + 1, text, NODECOUNT, s);
+    }
+    std::printf("search depth %i, %zu positions: %" PRIu64 " nodes %.3f s %.0f nps\n", BENCH_DEPTH,
+                positions.size(), total, seconds, double(total) / seconds);
+    std::printf("%" PRIu64 " nodes %.0f nps\n", total, double(total) / seconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
     init_bitboards();
+    clear_killers_and_counters();
     init_attack_tables();
     mute_comments = true;
     setboard(START_FEN);
@@ -20,4 +114,12 @@ int main() {
     perft(SOM, 0, 0);
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("perft 6: %" PRIu64 " leaves %.3f s %.0f leaves/s\n", NODECOUNT, s, double(NODECOUNT) / s);
+
+    const std::vector<std::string> positions = find_positions(argc, argv);
+    if (positions.empty()) {
+        std::fprintf(stderr, "no test positions found (give the EPD file as the first argument)\n");
+        return 1;
+    }
+    max_mem_mb = DEFAULT_MAX_MEM_MB;
+    bench_search(positions);
 }

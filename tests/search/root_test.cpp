@@ -1,0 +1,113 @@
+// Root search: iterations, the no-budget and no-move exits, the book's ply limit, and what
+// it hands back.
+#include <string>
+
+#include "board/movegen.h"
+#include "book/book.h"
+#include "frontend/notation.h"
+#include "frontend/output.h"
+#include "search/root.h"
+#include "search/search_fixture.h"
+
+namespace {
+
+using RootSearch = SearchTest;
+
+constexpr const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+std::string move_text(Move m) {
+    char text[MOVE_TEXT_SIZE];
+    move2alg(m, text);
+    std::string s = text;
+    s.erase(s.find_last_not_of(' ') + 1);  // a move without promotion ends in a blank
+    return s;
+}
+
+struct RootRun {
+    Move move;
+    std::vector<std::string> lines;
+};
+
+RootRun run_root(int depth) {
+    testing::internal::CaptureStdout();
+    const Move m = rootsearch(SOM, depth, 0);
+    return {m, split_lines(testing::internal::GetCapturedStdout())};
+}
+
+TEST_F(RootSearch, DepthOneRunsOneIteration) {
+    position(START);
+    const Snapshot before = snapshot();
+    const RootRun r = run_root(1);
+    ASSERT_GE(r.lines.size(), 2u);
+    EXPECT_EQ(r.lines.front(), "depth score time nodes move");
+    for (size_t i = 1; i < r.lines.size(); i++) EXPECT_EQ(r.lines[i].rfind("1 ", 0), 0u) << r.lines[i];
+    EXPECT_EQ(r.lines.back().substr(r.lines.back().rfind(' ') + 1), move_text(r.move));
+    EXPECT_TRUE(snapshot() == before);
+    // the move carries the castle rights of the position
+    EXPECT_EQ(castle_rights(r.move), int(BOARD[CASTLE_WORD]));
+}
+
+TEST_F(RootSearch, MateInTwoIsFoundAndScored) {
+    position("2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1");
+    const RootRun r = run_root(4);
+    EXPECT_EQ(move_text(r.move), "g3g6");
+    EXPECT_EQ(best_score, INF - 3);
+    EXPECT_EQ(r.lines.back().rfind("4 31997 ", 0), 0u) << r.lines.back();
+}
+
+TEST_F(RootSearch, BudgetStopsTheSearchWithALegalMove) {
+    position("r1b2rk1/pp1nqppp/2p1pn2/3p4/2PP4/2NBPN2/PP3PPP/R2QK2R w KQ - 0 1");
+    const Snapshot before = snapshot();
+    max_time_per_move = 0.05;
+    const RootRun r = run_root(DEFAULT_MAX_DEPTH);
+    // either the half-budget rule or the time-out ended it, long before the depth limit
+    if (r.lines.size() > 1) {
+        EXPECT_LT(std::stoi(r.lines.back()), 20);
+    }
+    EXPECT_TRUE(snapshot() == before);
+    Move list[MAX_MOVES];
+    const int n = genmoves_general(BOARD, BINDEX, list, WHITE, 0);
+    bool legal = false;
+    for (int i = 0; i < n; i++) legal |= move_id(list[i]) == move_id(r.move);
+    EXPECT_TRUE(legal);
+}
+
+TEST_F(RootSearch, NoBudgetPrintsOnlyTheHeader) {
+    position(START);
+    max_time_per_move = 0;
+    Move list[MAX_MOVES];
+    genmoves_general(BOARD, BINDEX, list, WHITE, 0);
+    const RootRun r = run_root(10);
+    EXPECT_EQ(r.lines, std::vector<std::string>{"depth score time nodes move"});
+    EXPECT_EQ(move_id(r.move), move_id(list[0]));
+    EXPECT_EQ(best_score, -INF);
+}
+
+TEST_F(RootSearch, NoLegalMoveReturnsNothingSilently) {
+    for (const char* fen : {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1"}) {
+        position(fen);
+        best_score = 4321;
+        const RootRun r = run_root(5);
+        EXPECT_EQ(r.move, 0u) << fen;
+        EXPECT_TRUE(r.lines.empty()) << fen;
+        EXPECT_EQ(best_score, 4321) << fen;
+    }
+}
+
+TEST_F(RootSearch, BookIsAskedUpToPly32) {
+    ASSERT_EQ(BookFile, nullptr);
+    const bool muted = mute_comments;
+    mute_comments = false;
+    for (int ply : {32, 33}) {
+        position(START);
+        PLY = ply;
+        Hash_Stack[PLY] = BOARD[KEY_WORD];
+        const RootRun r = run_root(1);
+        bool asked = false;
+        for (const std::string& line : r.lines) asked |= line == "# no book.bin found";
+        EXPECT_EQ(asked, ply <= 32) << "PLY " << ply;
+    }
+    mute_comments = muted;
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// A fixture for search tests: a fresh table, no clock limit, and every global it touches
+// put back afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "board/types.h"
+#include "frontend/settings.h"
+#include "search/search_state.h"
+#include "search/tt.h"
+#include "support/engine.h"
+
+constexpr double NO_TIME_LIMIT = 1e9;
+
+class SearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        init_engine_for_tests();
+        saved_time = max_time_per_move;
+        saved_depth = max_depth;
+        saved_mem = max_mem_mb;
+        max_time_per_move = NO_TIME_LIMIT;
+        TIMEOUT = 0;
+        init_tt();
+        start = SearchClock::now();
+        NODECOUNT = 0;
+    }
+    void TearDown() override {
+        max_time_per_move = saved_time;
+        max_depth = saved_depth;
+        if (max_mem_mb != saved_mem) {
+            max_mem_mb = saved_mem;
+            init_tt();
+        }
+        TIMEOUT = 0;
+        PLY = 0;
+    }
+
+    // Sets up a position with an empty table and killers, the node counter at 0.
+    void position(const char* fen) {
+        set_position(fen);
+        init_tt();
+        NODECOUNT = 0;
+        start = SearchClock::now();
+    }
+
+    struct Snapshot {
+        Bitboard board[BOARD_WORDS];
+        uint64_t bindex[64];
+        bool operator==(const Snapshot& o) const {
+            return std::memcmp(board, o.board, sizeof board) == 0 && std::memcmp(bindex, o.bindex, sizeof bindex) == 0;
+        }
+    };
+    static Snapshot snapshot() {
+        Snapshot s;
+        std::memcpy(s.board, BOARD, sizeof s.board);
+        std::memcpy(s.bindex, BINDEX, sizeof s.bindex);
+        return s;
+    }
+
+    double saved_time = 0;
+    int saved_depth = 0;
+    int saved_mem = 0;
+};
