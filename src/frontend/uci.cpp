@@ -192,8 +192,8 @@ void uci_setoption(const std::vector<std::string>& words) {
     }
 }
 
-// Sets the position and plays the moves as "usermove" in force mode does, keeping the
-// table: a game's searches share it, as they do under xboard.
+}  // namespace
+
 void uci_position(const char* args) {
     std::vector<std::string> words = split_words(args);
     if (words.empty()) return;
@@ -226,6 +226,8 @@ void uci_position(const char* args) {
     }
     Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
 }
+
+namespace {
 
 // Searches and prints the bestmove; false when "quit" came during the search.
 bool uci_go(const char* args) {

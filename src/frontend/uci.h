@@ -38,6 +38,11 @@ SearchPlan plan_search(const GoLimits& limits, int side, int depth_limit);
 // "cp S" or "mate M" (moves, negative when the side to move is mated) for a root score.
 void uci_score_text(int score, int game_ply, char* text, size_t size);
 
+// "position" with its arguments: sets the position and plays the moves as "usermove" in force
+// mode does, each key on Hash_Stack; the table is kept, as a game under xboard keeps it.
+// A move that is not legal ends the list.
+void uci_position(const char* args);
+
 Next cmd_uci(const char* line, const char* args);
 // Runs UCI commands from in until "quit" or the end of input; a reader thread keeps
 // reading while the search runs so that "stop", "quit" and "isready" are answered at once.
