@@ -77,7 +77,9 @@ fi
 grep -q 'id name Quill Vesk 0210' "$work/polyglot.log" || fail "the engine did not answer the UCI handshake"
 
 echo "uci match results:"
-grep -E '^\[(White|Black|Result|PlyCount|TimeControl) ' "$work/games.pgn" | paste - - - - - 2>/dev/null || true
-grep -E '^\{|\} (1-0|0-1|1/2-1/2)' "$work/games.pgn" | tail -n 4 || true
-bestmoves=$(grep -c '< *bestmove\|Engine->Adapter: bestmove\|bestmove' "$work/polyglot.log" || true)
-echo "uci match: $games games, $bestmoves bestmove lines in the adapter log, no illegal move, no time forfeit, no crash"
+awk '/^\[White /{w=$0} /^\[Black /{b=$0} /^\[Result /{r=$0; gsub(/^\[[A-Za-z]+ "|"\]$/, "", w); gsub(/^\[[A-Za-z]+ "|"\]$/, "", b); gsub(/^\[[A-Za-z]+ "|"\]$/, "", r); n++; printf "  game %d: %s - %s  %s\n", n, w, b, r}' "$work/games.pgn"
+grep -Eo '\{[^{}]*\} *(1-0|0-1|1/2-1/2)' "$work/games.pgn" | sed 's/^/  ended: /' || true
+# quill is White in the first game and Black in the second: its lowest clock at a "go"
+awk '/ucinewgame/{g++} /Adapter->Engine: go /{for (i = 1; i < NF; i++) if ($i == (g % 2 ? "wtime" : "btime")) { v = $(i + 1) + 0; if (min == "" || v < min) min = v }} END {printf "  quill lowest clock at a go: %d ms\n", min}' "$work/polyglot.log"
+bestmoves=$(grep -c 'Engine->Adapter: bestmove' "$work/polyglot.log" || true)
+echo "uci match: $games games, $bestmoves bestmoves, no illegal move, no time forfeit, no crash"
