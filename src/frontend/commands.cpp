@@ -8,6 +8,7 @@
 #include "board/attacks.h"
 #include "book/book.h"
 #include "frontend/console_tests.h"
+#include "frontend/uci.h"
 #include "frontend/xboard.h"
 #include "search/killers.h"
 #include "search/tt.h"
@@ -54,6 +55,7 @@ const Command CommandTable[] = {
     {"go", false, cmd_go},
     {"result", false, cmd_result},
     {"usermove", true, cmd_usermove},
+    {"uci", false, cmd_uci},
     {"undo", false, cmd_undo},
     {"remove", false, cmd_remove},
     {"st", false, cmd_st},
@@ -91,6 +93,7 @@ void command_loop(FILE* in) {
         if (!std::fgets(line, LINE_SIZE, in)) return;  // end of input ends the program as quit does
         if (line[0] == '\n') continue;
         if (dispatch(line) == Next::End) return;
+        if (uci_mode) return uci_loop(in);  // the rest of the run speaks UCI
     }
 }
 

@@ -8,3 +8,4 @@ double max_time_per_move = 0.0;
 int max_moves = 0;
 double time_left_computer = 0.0;
 double time_left_opponent = 0.0;
+bool own_book = true;

@@ -8,6 +8,8 @@ extern double max_time_per_move;
 extern int max_moves;
 extern double time_left_computer;
 extern double time_left_opponent;
+// Whether the root search asks the opening book first.
+extern bool own_book;
 
 constexpr int DEFAULT_MAX_DEPTH = 96;
 constexpr int DEFAULT_MAX_MEM_MB = 64;

@@ -38,7 +38,7 @@ inline int child(int side, int depth, int ply, Move m, int alpha, int beta, int 
 int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes,
                   int null_ok) {
     // clock
-    if (update_elapsed() >= max_time_per_move) {
+    if (update_elapsed() >= max_time_per_move || STOP_REQUESTED.load(std::memory_order_relaxed)) {
         TIMEOUT = 1;
         return 0;
     }

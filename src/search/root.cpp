@@ -14,9 +14,12 @@
 #include "search/search_state.h"
 #include "search/tt.h"
 
+void (*search_info_printer)(int iteration, int score, Move move) = nullptr;
+
 namespace {
 
 void print_info(int iteration, int score, Move move) {
+    if (search_info_printer) return search_info_printer(iteration, score, move);
     std::printf("%i %i %i %" PRIu64 " ", iteration, score, int(elapsed * 100), NODECOUNT);
     print_debug_movealg(move);
 }
@@ -42,7 +45,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     if (n == 0) return 0;
 
     const Move rights = Move(BOARD[CASTLE_WORD] & 15) << 30;
-    if (PLY <= BOOK_PLY_LIMIT) {
+    if (own_book && PLY <= BOOK_PLY_LIMIT) {
         const Move book = book_move(BOARD, BINDEX, side, last_move);
         if (find_move(list, n, book) >= 0) return move_id(book) | rights;
     }
@@ -54,7 +57,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
         if (i >= 0) first = move_id(list[i]) | rights;
     }
 
-    std::printf("depth score time nodes move\n");
+    if (!search_info_printer) std::printf("depth score time nodes move\n");
     int score = -INF;
     Move result = first;
     for (int completed = 0;;) {

@@ -1,6 +1,7 @@
 // The clock and result globals shared by the searches and the front end.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 
 using SearchClock = std::chrono::steady_clock;
@@ -9,6 +10,8 @@ extern unsigned char TIMEOUT;
 extern SearchClock::time_point start;
 extern double elapsed;
 extern int best_score;
+// Set from another thread to end the running search as a spent budget does.
+extern std::atomic<bool> STOP_REQUESTED;
 
 // Seconds since start on the monotonic wall clock; stores it in elapsed.
 inline double update_elapsed() {

@@ -1,0 +1,334 @@
+// UCI commands, the reader thread that keeps input flowing during a search, and the UCI clock.
+#include "frontend/uci.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <strings.h>
+#include <thread>
+#include <vector>
+
+#include "board/makemove.h"
+#include "book/polyglot_key.h"
+#include "frontend/fen.h"
+#include "frontend/notation.h"
+#include "frontend/output.h"
+#include "frontend/settings.h"
+#include "frontend/xboard.h"
+#include "search/root.h"
+#include "search/search_state.h"
+#include "search/tt.h"
+
+bool uci_mode = false;
+
+namespace {
+
+std::vector<std::string> split_words(const char* text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char* c = text;; c++) {
+        if (*c == 0 || *c == ' ' || *c == '\t' || *c == '\r' || *c == '\n') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+            if (*c == 0) return words;
+        } else {
+            word += *c;
+        }
+    }
+}
+
+std::string first_word(const std::string& line) {
+    std::vector<std::string> words = split_words(line.c_str());
+    return words.empty() ? std::string() : words[0];
+}
+
+int64_t to_integer(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
+
+// ---- input while searching ----
+
+// Lines wait here for the command loop. While a search runs the reader answers "isready"
+// itself and turns "stop" and "quit" into STOP_REQUESTED, which the search's clock step reads.
+struct InputQueue {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<std::string> lines;
+    bool ended = false;       // the input is closed
+    bool searching = false;   // from the pop of a "go" until its bestmove
+    bool until_stop = false;  // the running search ends only on request
+    bool quitting = false;    // "quit" arrived during the search
+};
+
+// Never destroyed: the reader may still sit in a read when the program exits.
+InputQueue& input = *new InputQueue;
+
+// One whole line, however long ("position ... moves" lists grow with the game).
+bool read_line(FILE* in, std::string& line) {
+    line.clear();
+    char chunk[LINE_SIZE];
+    while (std::fgets(chunk, sizeof chunk, in)) {
+        line += chunk;
+        if (line.back() == '\n') break;
+    }
+    if (line.empty()) return false;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    return true;
+}
+
+bool go_waiting() {
+    return std::any_of(input.lines.begin(), input.lines.end(), [](const std::string& l) { return first_word(l) == "go"; });
+}
+
+void read_input(FILE* in) {
+    std::string line;
+    for (;;) {
+        const bool got = read_line(in, line);
+        std::lock_guard<std::mutex> guard(input.lock);
+        if (!got) {
+            input.ended = true;
+            if (input.searching && input.until_stop) STOP_REQUESTED = true;
+            input.changed.notify_all();
+            return;
+        }
+        const std::string word = first_word(line);
+        if (input.searching && word == "quit") {
+            STOP_REQUESTED = true;
+            input.quitting = true;
+        }
+        // behind a queued "go" these belong to that search, which takes them when it starts
+        if (input.searching && !go_waiting()) {
+            if (word == "isready") {
+                std::fputs("readyok\n", stdout);
+                continue;
+            }
+            if (word == "stop") STOP_REQUESTED = true;
+        }
+        input.lines.push_back(line);
+        input.changed.notify_all();
+    }
+}
+
+// The next line for the loop; false once the input has ended and every line is taken.
+// Taking a "go" starts the searching state, so requests already queued behind it count.
+bool next_line(std::string& line) {
+    std::unique_lock<std::mutex> guard(input.lock);
+    input.changed.wait(guard, [] { return !input.lines.empty() || input.ended; });
+    if (input.lines.empty()) return false;
+    line = input.lines.front();
+    input.lines.pop_front();
+    if (first_word(line) != "go") return true;
+
+    input.searching = true;
+    input.until_stop = false;
+    input.quitting = false;
+    STOP_REQUESTED = false;
+    for (auto it = input.lines.begin(); it != input.lines.end();) {
+        const std::string word = first_word(*it);
+        if (word == "go") break;  // what follows belongs to the next search
+        if (word == "stop" || word == "quit") STOP_REQUESTED = true;
+        if (word == "quit") input.quitting = true;
+        if (word == "isready") {
+            std::fputs("readyok\n", stdout);
+            it = input.lines.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return true;
+}
+
+// ---- output ----
+
+void print_uci_info(int iteration, int score, Move move) {
+    char score_text[32], move_text[MOVE_TEXT_SIZE], line[192];
+    uci_score_text(score, PLY, score_text, sizeof score_text);
+    move2alg(move, move_text);
+    if (move_text[4] == ' ') move_text[4] = 0;
+    const uint64_t nps = elapsed > 0 ? uint64_t(double(NODECOUNT) / elapsed) : 0;
+    std::snprintf(line, sizeof line, "info depth %i score %s time %" PRId64 " nodes %" PRIu64 " nps %" PRIu64 " pv %s\n",
+                  iteration, score_text, int64_t(elapsed * 1000), NODECOUNT, nps, move_text);
+    std::fputs(line, stdout);  // one write, so a "readyok" from the reader cannot split it
+}
+
+void print_bestmove(Move move) {
+    char text[MOVE_TEXT_SIZE] = "0000";
+    if (move) {
+        move2alg(move, text);
+        if (text[4] == ' ') text[4] = 0;
+    }
+    std::printf("bestmove %s\n", text);
+    std::fflush(stdout);
+}
+
+void print_handshake() {
+    std::printf("id name %s\n", ENGINE_NAME);
+    std::printf("id author the Quill Vesk developers\n");
+    std::printf("option name Hash type spin default %i min %" PRId64 " max %" PRId64 "\n", DEFAULT_MAX_MEM_MB, MIN_MEM_MB,
+                MAX_MEM_MB);
+    std::printf("option name OwnBook type check default true\n");
+    std::printf("uciok\n");
+}
+
+// ---- commands ----
+
+void uci_setoption(const std::vector<std::string>& words) {
+    std::string name, value;
+    std::string* into = nullptr;
+    for (size_t i = 1; i < words.size(); i++) {
+        if (words[i] == "name") into = &name;
+        else if (words[i] == "value") into = &value;
+        else if (into) *into += (into->empty() ? "" : " ") + words[i];
+    }
+    if (strcasecmp(name.c_str(), "Hash") == 0 && !value.empty()) {
+        max_mem_mb = int(std::clamp(to_integer(value), MIN_MEM_MB, MAX_MEM_MB));
+        init_tt();
+    } else if (strcasecmp(name.c_str(), "OwnBook") == 0) {
+        if (strcasecmp(value.c_str(), "true") == 0) own_book = true;
+        else if (strcasecmp(value.c_str(), "false") == 0) own_book = false;
+    }
+}
+
+}  // namespace
+
+void uci_position(const char* args) {
+    std::vector<std::string> words = split_words(args);
+    if (words.empty()) return;
+    size_t i = 1;
+    std::string fen;
+    if (words[0] == "startpos") {
+        fen = START_FEN;
+    } else if (words[0] == "fen") {
+        for (; i < words.size() && words[i] != "moves"; i++) fen += words[i] + " ";
+    } else {
+        return;
+    }
+    PLY = 0;
+    setboard(fen.c_str());
+    last_move = 0;
+    position_set = true;
+
+    if (i < words.size() && words[i] == "moves") i++;
+    for (; i < words.size() && PLY < MAX_GAME_PLY; i++) {
+        const Move m = legal_user_move(move_parser(words[i].c_str(), BINDEX, SOM));
+        if (!m) {
+            std::printf("info string illegal move %s\n", words[i].c_str());
+            break;
+        }
+        Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
+        domove(BOARD, BINDEX, m, SOM, 1, last_move);
+        PLY++;
+        SOM = 1 - SOM;
+        last_move = m;
+    }
+    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
+}
+
+namespace {
+
+// Searches and prints the bestmove; false when "quit" came during the search.
+bool uci_go(const char* args) {
+    if (!position_set) uci_position("startpos");
+    const SearchPlan plan = plan_search(parse_go(args), SOM, max_depth);
+    {
+        std::lock_guard<std::mutex> guard(input.lock);
+        input.until_stop = plan.until_stop;
+        if (plan.until_stop && input.ended) STOP_REQUESTED = true;
+    }
+    Move best = 0;
+    if (PLY < MAX_GAME_PLY) {
+        max_time_per_move = plan.budget;
+        Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
+        best = rootsearch(SOM, plan.depth, last_move);
+    }
+    bool quitting;
+    {
+        std::unique_lock<std::mutex> guard(input.lock);
+        if (plan.until_stop) input.changed.wait(guard, [] { return STOP_REQUESTED || input.ended; });
+        input.searching = false;
+        quitting = input.quitting;
+    }
+    if (quitting) return false;
+    print_bestmove(best);
+    return true;
+}
+
+}  // namespace
+
+GoLimits parse_go(const char* args) {
+    GoLimits g;
+    std::vector<std::string> w = split_words(args);
+    for (size_t i = 0; i < w.size(); i++) {
+        const bool has_value = i + 1 < w.size();
+        const int64_t v = has_value ? to_integer(w[i + 1]) : 0;
+        if (w[i] == "infinite") g.infinite = true;
+        else if (!has_value) continue;
+        else if (w[i] == "wtime") g.time_ms[WHITE] = v;
+        else if (w[i] == "btime") g.time_ms[BLACK] = v;
+        else if (w[i] == "winc") g.inc_ms[WHITE] = v;
+        else if (w[i] == "binc") g.inc_ms[BLACK] = v;
+        else if (w[i] == "movestogo") g.moves_to_go = int(std::clamp<int64_t>(v, 0, 1000));
+        else if (w[i] == "movetime") g.movetime_ms = v;
+        else if (w[i] == "depth") g.depth = int(std::clamp<int64_t>(v, 0, MAX_PLY));
+    }
+    return g;
+}
+
+double uci_time_budget(double time_ms, double inc_ms, int moves_to_go) {
+    const double usable = std::max(0.0, time_ms - UCI_LATENCY_RESERVE_MS);
+    const int mtg = moves_to_go > 0 ? moves_to_go : UCI_DEFAULT_MOVES_TO_GO;
+    const double planned = usable / mtg + std::max(0.0, inc_ms);
+    return std::min(planned, usable * UCI_MAX_SHARE) / 1000;
+}
+
+SearchPlan plan_search(const GoLimits& g, int side, int depth_limit) {
+    SearchPlan plan{UNLIMITED_BUDGET, depth_limit, false};
+    if (g.depth > 0) plan.depth = std::min(g.depth, depth_limit);
+    if (g.infinite) plan.until_stop = true;
+    else if (g.movetime_ms >= 0) plan.budget = double(g.movetime_ms) / 1000;
+    else if (g.time_ms[side] != -1) plan.budget = uci_time_budget(double(g.time_ms[side]), double(g.inc_ms[side]), g.moves_to_go);
+    else if (g.depth == 0) plan.until_stop = true;  // a bare "go" searches until "stop"
+    return plan;
+}
+
+void uci_score_text(int score, int game_ply, char* text, size_t size) {
+    if (score >= MATESCORE) {
+        const int plies = INF - score - game_ply;  // the winner's score is INF less the mate's ply
+        std::snprintf(text, size, "mate %i", std::max(1, (plies + 1) / 2));
+    } else if (score <= -MATESCORE) {
+        const int plies = score + INF - game_ply;
+        std::snprintf(text, size, "mate %i", -std::max(1, plies / 2));
+    } else {
+        std::snprintf(text, size, "cp %i", score);
+    }
+}
+
+Next cmd_uci(const char*, const char*) {
+    if (!xboard_mode) std::fputs("\n", stdout);  // end the prompt's line, so "id" starts one
+    uci_mode = true;
+    mute_comments = true;
+    search_info_printer = print_uci_info;
+    print_handshake();
+    return Next::Continue;
+}
+
+void uci_loop(FILE* in) {
+    std::thread(read_input, in).detach();
+    std::string line;
+    while (next_line(line)) {
+        const std::vector<std::string> words = split_words(line.c_str());
+        if (words.empty()) continue;
+        const std::string& word = words[0];
+        const char* args = line.c_str() + line.find(word) + word.size();
+        if (word == "quit") return;
+        if (word == "uci") print_handshake();
+        else if (word == "isready") std::fputs("readyok\n", stdout);
+        else if (word == "setoption") uci_setoption(words);
+        else if (word == "ucinewgame") new_game(START_FEN);
+        else if (word == "position") uci_position(args);
+        else if (word == "go" && !uci_go(args)) return;
+    }
+}

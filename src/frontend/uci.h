@@ -1,0 +1,49 @@
+// UCI mode: the handshake, the UCI commands, input read during the search and the clock budget.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "frontend/commands.h"
+
+// Set by "uci" and never cleared: the rest of the run speaks UCI.
+extern bool uci_mode;
+
+constexpr double UCI_LATENCY_RESERVE_MS = 50;  // kept back for the pipe, the adapter and the GUI
+constexpr int UCI_DEFAULT_MOVES_TO_GO = 30;    // moves assumed left when the control does not say
+constexpr double UCI_MAX_SHARE = 0.4;          // never plan more than this share of the usable time
+constexpr double UNLIMITED_BUDGET = 1e9;       // seconds: "infinite" and depth-only searches
+
+// What a "go" line asks for; times in milliseconds, -1 when not given.
+struct GoLimits {
+    int64_t time_ms[2] = {-1, -1};  // wtime, btime
+    int64_t inc_ms[2] = {0, 0};     // winc, binc
+    int moves_to_go = 0;            // 0: not given
+    int64_t movetime_ms = -1;
+    int depth = 0;                  // 0: not given
+    bool infinite = false;
+};
+
+struct SearchPlan {
+    double budget;       // seconds, for max_time_per_move
+    int depth;           // the root search's depth limit
+    bool until_stop;     // bestmove waits for "stop" (or "quit", or the end of input)
+};
+
+GoLimits parse_go(const char* args);
+// The budget in seconds for one move with time_ms left on the clock.
+double uci_time_budget(double time_ms, double inc_ms, int moves_to_go);
+SearchPlan plan_search(const GoLimits& limits, int side, int depth_limit);
+// "cp S" or "mate M" (moves, negative when the side to move is mated) for a root score.
+void uci_score_text(int score, int game_ply, char* text, size_t size);
+
+// "position" with its arguments: sets the position and plays the moves as "usermove" in force
+// mode does, each key on Hash_Stack; the table is kept, as a game under xboard keeps it.
+// A move that is not legal ends the list.
+void uci_position(const char* args);
+
+Next cmd_uci(const char* line, const char* args);
+// Runs UCI commands from in until "quit" or the end of input; a reader thread keeps
+// reading while the search runs so that "stop", "quit" and "isready" are answered at once.
+void uci_loop(FILE* in);

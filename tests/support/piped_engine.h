@@ -1,0 +1,29 @@
+// Test support: the built binary as a child process on pipes, for sessions whose next line
+// depends on what the engine has said (a "stop" while it searches, a "quit" mid-search).
+#pragma once
+
+#include <string>
+#include <vector>
+
+class PipedQuill {
+public:
+    // Starts quill in dir (empty: a fresh temporary directory, so no book.bin is found).
+    explicit PipedQuill(const std::string& dir = "");
+    ~PipedQuill();
+    PipedQuill(const PipedQuill&) = delete;
+    PipedQuill& operator=(const PipedQuill&) = delete;
+
+    void send(const std::string& line);  // a newline is added
+    // Reads lines until one starts with prefix; returns every line read, that one last.
+    // Gives up after timeout_ms and returns what it has (the last line then lacks prefix).
+    std::vector<std::string> read_until(const std::string& prefix, int timeout_ms = 10000);
+    // Lines that arrive within timeout_ms.
+    std::vector<std::string> read_for(int timeout_ms);
+    // Waits for the child to end; its exit status, or -1 when it did not exit normally in time.
+    int wait_exit(int timeout_ms = 10000);
+
+private:
+    bool read_line(std::string& line, int timeout_ms);
+    int pid_ = -1, to_child_ = -1, from_child_ = -1;
+    std::string pending_;
+};
