@@ -5,6 +5,9 @@
 #include <bit>
 #include <cstdlib>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "frontend/settings.h"
 #include "search/killers.h"
 #include "search/search_state.h"
@@ -18,6 +21,30 @@ int64_t tt_entries_for(int64_t mem_mb) {
     return int64_t(std::bit_floor(n));
 }
 
+int64_t tt_memory_limit_bytes() {
+    const long pages = sysconf(_SC_PHYS_PAGES), page_size = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || page_size <= 0) return INT64_MAX;
+    return int64_t(pages) * page_size / 2;
+}
+
+namespace {
+
+constexpr size_t HUGE_PAGE_BYTES = size_t(2) << 20;
+
+// Large tables on huge pages where the system has them: fewer page faults while the table
+// is cleared and fewer TLB misses while it is probed.
+TTEntry* allocate_table(int64_t entries) {
+    const size_t bytes = size_t(entries) * sizeof(TTEntry);
+    if (bytes < HUGE_PAGE_BYTES) return static_cast<TTEntry*>(std::malloc(bytes));
+    void* p = std::aligned_alloc(HUGE_PAGE_BYTES, bytes);
+#ifdef MADV_HUGEPAGE
+    if (p) madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+    return static_cast<TTEntry*>(p);
+}
+
+}  // namespace
+
 void free_tt() {
     std::free(TT);
     TT = nullptr;
@@ -26,9 +53,13 @@ void free_tt() {
 
 void init_tt() {
     free_tt();
-    // a failed allocation halves the table; one entry always fits
-    for (int64_t n = tt_entries_for(max_mem_mb); n >= 1; n /= 2) {
-        TT = static_cast<TTEntry*>(std::malloc(size_t(n) * sizeof(TTEntry)));
+    // A failed allocation halves the table; one entry always fits. Memory is overcommitted, so
+    // a table beyond what the machine can hold counts as failed before it is asked for: it
+    // would "succeed" and then take the machine down while it is cleared.
+    int64_t n = tt_entries_for(max_mem_mb);
+    while (n > 1 && n * int64_t(sizeof(TTEntry)) > tt_memory_limit_bytes()) n /= 2;
+    for (; n >= 1; n /= 2) {
+        TT = allocate_table(n);
         if (TT) {
             core = n;
             break;

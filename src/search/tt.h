@@ -35,6 +35,8 @@ extern int64_t core;
 
 // Entries for a budget: the largest power of two of 32-byte entries that fits.
 int64_t tt_entries_for(int64_t mem_mb);
+// Half the machine's physical memory: the most a table may take.
+int64_t tt_memory_limit_bytes();
 void init_tt();
 void free_tt();
 TTEntry* load_from_tt(uint64_t hash);
