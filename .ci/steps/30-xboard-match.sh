@@ -32,7 +32,7 @@ echo "match files in $work"
 # 40 moves in 30 seconds, repeating; draws adjudicated after 100 moves so the run stays short.
 # HOME points into the work directory so no settings file of the machine is read or written.
 status=0
-HOME="$work/home" timeout 900 xvfb-run -a /usr/games/xboard \
+HOME="$work/home" timeout -k 10 900 xvfb-run -a /usr/games/xboard \
   -noGUI -xexit -saveSettingsOnExit false -soundProgram true -xponder \
   -fcp "$quill" -fd "$work/quill" \
   -scp /usr/games/fairymax -sd "$work/fairymax" \
@@ -51,7 +51,7 @@ games="$(grep -c '^\[Result ' "$pgn" || true)"
 if grep -q '^\[Result "\*"\]' "$pgn"; then fail "a game ended without a result"; fi
 
 # the closing comment of each game says how it ended
-mapfile -t endings < <(grep -oE '\{[^{}]*\} (1-0|0-1|1/2-1/2)[[:space:]]*$' "$pgn")
+mapfile -t endings < <(tr '\n' ' ' <"$pgn" | grep -oE '\{[^{}]*\} (1-0|0-1|1/2-1/2)' || true)
 [ "${#endings[@]}" -eq 2 ] || fail "expected 2 game endings, found ${#endings[@]}: ${endings[*]:-}"
 for e in "${endings[@]}"; do
   echo "game ended: $e"

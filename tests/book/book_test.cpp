@@ -181,6 +181,21 @@ TEST_F(SmallBook, ConvertedMovesAndWhatTheRootSearchPlays) {
     }
 }
 
+TEST_F(SmallBook, ConsultedOnlyUpToPly32) {
+    max_time_per_move = 1000;
+    set_position(START_FEN);
+    std::vector<BookEntry> book = {{START_KEY, book_word("h2h3"), 5, 0}};
+    add_neighbours(book, START_KEY);
+    write_book(book);
+    const Move h2h3 = move_id(move_parser("h2h3", BINDEX, WHITE));
+    for (int ply : {0, BOOK_PLY_LIMIT, BOOK_PLY_LIMIT + 1}) {
+        SCOPED_TRACE(ply);
+        PLY = ply;
+        EXPECT_EQ(move_id(rootsearch(WHITE, 1, 0)) == h2h3, ply <= BOOK_PLY_LIMIT);
+    }
+    PLY = 0;
+}
+
 // The engine's messages about its book, end to end.
 TEST(BookMessages, MissingBookPositionNotFoundAndBookMove) {
     const std::string session = "xboard\nnew\nlevel 40 5 0\nsd 1\ngo\nquit\n";

@@ -53,31 +53,36 @@ TEST(ConsoleEpd, SolvedCountsRecordsAndSummary) {
                         "\n" +                                        // blank: skipped, not counted
                         mate + "bm a8+; id \"target square only\";\n" +  // contained in a1a8
                         mate + "bm Ra8#; id \"with piece letter\";\n" +  // never matches coordinates
-                        mate + "id \"no best move\";\n");              // runs, never solved
+                        mate + "id \"no best move\";\n" +              // runs, never solved
+                        "R5k1/5ppp/8/8/8/8/8/6K1 b - - bm g8h8;\n");  // mated: no move, a1a1 found
     RunResult r = run_quill("test suite.epd\n", dir);
     EXPECT_EQ(r.status, 0);
     const std::vector<std::string> lines = split_lines(r.out);
 
-    const std::vector<std::string> searched = {"a1a8", "a8", "Ra8", ""};
+    const std::vector<std::string> searched = {"a1a8", "a8", "Ra8", "", "g8h8"};
+    const std::vector<std::string> found = {"a1a8 ", "a1a8 ", "a1a8 ", "a1a8 ", "a1a1 "};
     std::vector<std::string> records;
     uint64_t nodes = 0, last_nodes = 0;
     const std::regex info(R"(\d+ -?\d+ \d+ (\d+) \S+)");
     for (size_t i = 0; i < lines.size(); i++) {
         std::smatch m;
         if (std::regex_match(lines[i], m, info)) last_nodes = std::stoull(m[1]);
-        if (lines[i].rfind("Doing EPD #: ", 0) == 0) records.push_back(lines[i].substr(13));
+        if (lines[i].rfind("Doing EPD #: ", 0) == 0) {
+            records.push_back(lines[i].substr(13));
+            last_nodes = 0;
+        }
         if (lines[i].rfind("searched: ", 0) == 0) {
             ASSERT_LT(i + 2, lines.size());
             const size_t n = records.size() - 1;
             EXPECT_EQ(lines[i - 1], "");
             EXPECT_EQ(lines[i], "searched: " + searched[n]);
-            EXPECT_EQ(lines[i + 1], "found:    a1a8 ");
+            EXPECT_EQ(lines[i + 1], "found:    " + found[n]);
             EXPECT_TRUE(std::regex_match(lines[i + 2], std::regex(R"(time: \d+\.\d{6} )"))) << lines[i + 2];
             nodes += last_nodes;  // the closing line of depth 9 shows the search's node count
         }
     }
-    EXPECT_EQ(records, (std::vector<std::string>{"1", "2", "3", "4"}));
-    const std::regex summary("[^]*\n\n\nfound 2 from 4: \ntotal seconds: \\d+ \ntotal nodes: " +
+    EXPECT_EQ(records, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    const std::regex summary("[^]*\n\n\nfound 2 from 5: \ntotal seconds: \\d+ \ntotal nodes: " +
                              std::to_string(nodes) + " \n\n\n");
     EXPECT_TRUE(std::regex_match(r.out, summary)) << r.out.substr(r.out.size() - std::min<size_t>(r.out.size(), 120));
 }
