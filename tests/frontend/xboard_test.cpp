@@ -233,22 +233,24 @@ TEST(Xboard, ResultAfterAMate) {
 
 // Text that is not a legal move changes nothing: the next move is made on the same board.
 TEST(Xboard, RefusedUserMoves) {
+    const std::string long_text(240, 'x');
     const struct {
-        const char* line;
-        const char* reply;  // "" when nothing is printed
+        std::string line;
+        std::string reply;  // "" when nothing is printed
     } cases[] = {
         {"usermove e2e5", "Illegal move: e2e5"},
         {"usermove xyz", "Illegal move: xyz"},
         {"usermove e7e5", "Illegal move: e7e5"},  // the side not to move
         {"usermove e1g1", "Illegal move: e1g1"},
         {"usermove i9a1", "Illegal move: i9a1"},
+        {"usermove " + long_text, "Illegal move: " + long_text},
         {"usermove", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        std::vector<std::string> out = session(std::string("new\nforce\n") + c.line + "\nusermove e2e4\n");
+        SCOPED_TRACE(c.line.substr(0, 20));
+        std::vector<std::string> out = session("new\nforce\n" + c.line + "\nusermove e2e4\n");
         std::vector<std::string> expected = START_DIAGRAM;
-        if (*c.reply) expected.push_back(c.reply);
+        if (!c.reply.empty()) expected.push_back(c.reply);
         expected.insert(expected.end(), AFTER_E2E4.begin(), AFTER_E2E4.end());
         EXPECT_EQ(out, expected);
     }
