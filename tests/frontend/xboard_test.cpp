@@ -1,0 +1,283 @@
+// The xboard protocol: feature lines, the time budget, user moves and engine moves, force
+// mode, results, and the moves the engine refuses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "frontend/commands.h"
+#include "frontend/fen.h"
+#include "frontend/settings.h"
+#include "frontend/xboard.h"
+#include "support/engine.h"
+
+namespace {
+
+const std::vector<std::string> START_DIAGRAM = {"###ABCDEFGH###", "#8 rnbqkbnr", "#7 pppppppp", "#6 --------",
+                                                "#5 --------",    "#4 --------", "#3 --------", "#2 PPPPPPPP",
+                                                "#1 RNBQKBNR"};
+const std::vector<std::string> AFTER_E2E4 = {"###ABCDEFGH###", "#8 rnbqkbnr", "#7 pppppppp", "#6 --------",
+                                             "#5 --------",    "#4 ----P---", "#3 --------", "#2 PPPP-PPP",
+                                             "#1 RNBQKBNR"};
+const std::regex INFO_LINE(R"((\d+) (-?\d+) (\d+) (\d+) ([a-h][1-8][a-h][1-8][nbrq]?))");
+
+// The lines a session prints after "xboard" has switched the prompt off.
+std::vector<std::string> session(const std::string& commands) {
+    RunResult r = run_quill("xboard\n" + commands + "quit\n");
+    EXPECT_EQ(r.status, 0);
+    std::vector<std::string> lines = split_lines(r.out);
+    size_t i = 0;
+    while (i < lines.size() && lines[i] != "> feature done=0") i++;
+    EXPECT_LT(i, lines.size()) << r.out;
+    return {lines.begin() + long(std::min(i + 1, lines.size())), lines.end()};
+}
+
+std::vector<std::string> slice(const std::vector<std::string>& v, size_t at, size_t n) {
+    if (at >= v.size()) return {};
+    return {v.begin() + long(at), v.begin() + long(std::min(at + n, v.size()))};
+}
+
+size_t count_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
+    size_t n = 0;
+    for (const std::string& l : lines) n += l.rfind(prefix, 0) == 0;
+    return n;
+}
+
+// The diagram with a plain move (no castling, en passant or promotion) made on it.
+std::vector<std::string> diagram_after(std::vector<std::string> d, const std::string& move) {
+    auto cell = [&](int file, int rank) -> char& { return d[size_t(9 - rank)][size_t(3 + file)]; };
+    char& from = cell(move[0] - 'a', move[1] - '0');
+    cell(move[2] - 'a', move[3] - '0') = from;
+    from = '-';
+    return d;
+}
+
+TEST(Xboard, FeatureLines) {
+    RunResult r = run_quill("xboard\nprotover 2\nquit\n");
+    const std::vector<std::string> lines = split_lines(r.out);
+    const std::vector<std::string> expected = {
+        "> feature done=0",        "feature myname=\"Quill Vesk 0210 WZ\"", "feature reuse=1",
+        "feature setboard=1",      "feature memory=1",
+        "feature smp=1",           "feature usermove=1",
+        "feature san=0",           "feature time=1",
+        "feature debug=1",         "feature done=1"};
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(slice(lines, lines.size() - expected.size(), expected.size()), expected);
+}
+
+struct LevelCase {
+    const char* args;
+    int moves;
+    double per_move;
+};
+
+TEST(TimeControl, LevelSetsMovesAndPerMoveTime) {
+    const LevelCase cases[] = {
+        {"40 5 0", 40, 7.0},     // 300 / 40 with the fraction dropped
+        {"40 5:30 0", 40, 8.0},  // 330 / 40
+        {"40 0:30 0", 40, 0.0},
+        {"0 2 12", 40, 3.0},     // incremental: 40 moves assumed
+        {"60 90 0", 60, 90.0},
+    };
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE(c.args);
+        max_moves = 0;
+        cmd_level("level", c.args);
+        EXPECT_EQ(max_moves, c.moves);
+        EXPECT_DOUBLE_EQ(level_time_per_move, c.per_move);
+        EXPECT_DOUBLE_EQ(max_time_per_move, c.per_move);
+    }
+}
+
+struct BudgetCase {
+    double clock_cs;
+    double level_per_move;
+    int moves;
+    int ply;
+    double seconds;
+};
+
+TEST(TimeControl, BudgetFromTheClock) {
+    const BudgetCase cases[] = {
+        {30000, 7.0, 40, 0, 7.325},
+        {30000, 7.0, 40, 1, 29300.0 / 39 / 100},
+        {30000, 7.0, 40, 78, 150.0},   // the control's last move: never more than half the clock
+        {30000, 7.0, 40, 79, 7.325},   // a new control begins
+        {50, 7.0, 40, 0, 0.25},        // formula negative: 1 s, but at most half the clock
+        {600, 7.0, 40, 0, 1.0},        // formula negative: 1 s
+        {0, 7.0, 40, 0, 0.0},
+        {30000, 0.0, 0, 0, 7.5},       // no level yet: 40 moves assumed
+    };
+    for (const BudgetCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clock_cs << " cs, ply " << c.ply);
+        EXPECT_DOUBLE_EQ(time_budget(c.clock_cs, c.level_per_move, c.moves, c.ply), c.seconds);
+    }
+    EXPECT_DOUBLE_EQ(level_budget(5, 30, 40), 8.0);
+}
+
+TEST(TimeControl, TimeCommandUsesLevelAndGamePly) {
+    init_engine_for_tests();
+    set_position(START_FEN);
+    cmd_level("level", "40 5 0");
+    cmd_time("time", "30000");
+    EXPECT_DOUBLE_EQ(time_left_computer, 30000);
+    EXPECT_DOUBLE_EQ(max_time_per_move, 7.325);
+    PLY = 1;
+    cmd_time("time", "30000");
+    EXPECT_DOUBLE_EQ(max_time_per_move, 29300.0 / 39 / 100);
+    PLY = 0;
+    cmd_time("time", "50");
+    EXPECT_DOUBLE_EQ(max_time_per_move, 0.25);
+    cmd_time("time", "abc");  // unreadable: the old clock is used again
+    EXPECT_DOUBLE_EQ(max_time_per_move, 0.25);
+}
+
+// Sessions that end in one engine reply, and the iterations its search completes: none
+// while there is no budget.
+TEST(TimeControl, BudgetDecidesWhetherTheSearchRuns) {
+    const struct {
+        const char* clocks;
+        int iterations;
+    } cases[] = {
+        {"level 40 0:30 0\n", 0},
+        {"level 40 5 0\ntime 0\n", 0},
+        {"level 40 5 0\ntime 30000\nsd 2\n", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clocks);
+        std::vector<std::string> out = session(std::string("new\n") + c.clocks + "usermove e2e4\n");
+        int last_iteration = 0;
+        for (const std::string& l : out) {
+            std::smatch m;
+            if (std::regex_match(l, m, INFO_LINE)) last_iteration = std::stoi(m[1]);
+        }
+        EXPECT_EQ(last_iteration, c.iterations);
+        EXPECT_EQ(count_prefix(out, "move "), 1u);
+        if (c.iterations == 0) {
+            EXPECT_EQ(out.back(), "eval score = -32000");
+        }
+    }
+}
+
+TEST(Xboard, UserMoveIsAnsweredWithBoardMoveAndEval) {
+    std::vector<std::string> out = session("new\nlevel 40 5 0\nsd 3\nusermove e2e4\n");
+    EXPECT_EQ(slice(out, 0, 9), START_DIAGRAM);
+    EXPECT_EQ(slice(out, 9, 9), AFTER_E2E4);
+    ASSERT_GT(out.size(), 20u);
+    EXPECT_EQ(out[18], "# no book.bin found");
+    EXPECT_EQ(out[19], "depth score time nodes move");
+    size_t i = 20;
+    std::smatch last;
+    while (i < out.size() && std::regex_match(out[i], last, INFO_LINE)) i++;
+    ASSERT_GT(i, 20u);
+    ASSERT_TRUE(std::regex_match(out[i - 1], last, INFO_LINE));
+    EXPECT_EQ(last[1], "3");
+    const std::string reply = last[5];
+    EXPECT_EQ(slice(out, i, 9), diagram_after(AFTER_E2E4, reply));
+    const std::vector<std::string> tail = {"move " + reply + " ", "", "eval score = " + std::string(last[2])};
+    EXPECT_EQ(slice(out, i + 9, 10), tail);
+}
+
+TEST(Xboard, GoMovesWithoutBoardOrEvalThenUserMovesAreAnswered) {
+    std::vector<std::string> out = session("new\nlevel 40 5 0\nsd 2\ngo\nusermove g8f6\n");
+    EXPECT_EQ(slice(out, 0, 9), START_DIAGRAM);
+    EXPECT_EQ(out[9], "# no book.bin found");
+    EXPECT_EQ(out[10], "depth score time nodes move");
+    size_t i = 11;
+    while (i < out.size() && std::regex_match(out[i], INFO_LINE)) i++;
+    ASSERT_LT(i + 1, out.size());
+    EXPECT_EQ(out[i].rfind("move ", 0), 0u);
+    EXPECT_EQ(out[i + 1], "###ABCDEFGH###");  // the next diagram is the user move's
+    EXPECT_EQ(count_prefix(out, "move "), 2u);
+    EXPECT_EQ(count_prefix(out, "eval score = "), 1u);
+    EXPECT_EQ(out[out.size() - 2], "");
+}
+
+TEST(Xboard, ForceAndGo) {
+    // the engine has replied in this game: go starts no search
+    std::vector<std::string> a = session("new\nlevel 40 5 0\nsd 2\nusermove e2e4\nforce\nusermove g1f3\ngo\n");
+    EXPECT_EQ(count_prefix(a, "move "), 1u);
+    EXPECT_EQ(count_prefix(a, "depth score"), 1u);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a.back(), "#1 RNBQKB-R");
+
+    // forced from the set-up: both moves made unanswered, go plays White's second move, and
+    // the next user move is answered
+    std::vector<std::string> b =
+        session("new\nlevel 40 5 0\nsd 2\nforce\nusermove e2e4\nusermove e7e5\ngo\nusermove b8c6\n");
+    EXPECT_EQ(slice(b, 9, 9), AFTER_E2E4);
+    EXPECT_EQ(slice(b, 18, 9), diagram_after(AFTER_E2E4, "e7e5"));
+    EXPECT_EQ(b[27], "# no book.bin found");
+    std::vector<std::string> moves;
+    for (const std::string& l : b)
+        if (l.rfind("move ", 0) == 0) moves.push_back(l.substr(5));
+    ASSERT_EQ(moves.size(), 2u);
+    const std::vector<std::string> after = diagram_after(AFTER_E2E4, "e7e5");
+    const char mover = after[size_t(9 - (moves[0][1] - '0'))][size_t(3 + moves[0][0] - 'a')];
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(mover))) << moves[0];
+    EXPECT_EQ(count_prefix(b, "eval score = "), 1u);
+}
+
+TEST(Xboard, ResultAfterAMate) {
+    const std::string mate = "setboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\nlevel 40 5 0\nsd 3\ngo\n";
+    std::vector<std::string> out = session(mate + "result\nresult 1-0 {White mates}\n");
+    const std::vector<std::string> tail = {"move a1a8 ", "", "computer mates"};
+    EXPECT_EQ(slice(out, out.size() - 3, 3), tail);
+
+    out = session("new\nlevel 40 5 0\nsd 1\ngo\nresult 1-0\n");
+    EXPECT_EQ(out.back().rfind("move ", 0), 0u);
+}
+
+// Text that is not a legal move changes nothing: the next move is made on the same board.
+TEST(Xboard, RefusedUserMoves) {
+    const std::string long_text(240, 'x');
+    const struct {
+        std::string line;
+        std::string reply;  // "" when nothing is printed
+    } cases[] = {
+        {"usermove e2e5", "Illegal move: e2e5"},
+        {"usermove xyz", "Illegal move: xyz"},
+        {"usermove e7e5", "Illegal move: e7e5"},  // the side not to move
+        {"usermove e1g1", "Illegal move: e1g1"},
+        {"usermove i9a1", "Illegal move: i9a1"},
+        {"usermove " + long_text, "Illegal move: " + long_text},
+        {"usermove", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 20));
+        std::vector<std::string> out = session("new\nforce\n" + c.line + "\nusermove e2e4\n");
+        std::vector<std::string> expected = START_DIAGRAM;
+        if (!c.reply.empty()) expected.push_back(c.reply);
+        expected.insert(expected.end(), AFTER_E2E4.begin(), AFTER_E2E4.end());
+        EXPECT_EQ(out, expected);
+    }
+
+    // an under-promotion is legal where the queen promotion is
+    std::vector<std::string> promo = session("setboard 4k3/P7/8/8/8/8/8/4K3 w - - 0 1\nforce\nusermove a7a8n\n");
+    ASSERT_GE(promo.size(), 11u);
+    EXPECT_EQ(promo[10], "#8 N---k---");
+}
+
+TEST(Xboard, MovesBeforeAnyNewStartFromTheInitialPosition) {
+    for (const char* command : {"usermove e2e4\n", "go\n"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> out = session(std::string("level 40 5 0\nsd 1\n") + command);
+        EXPECT_EQ(slice(out, 0, 9), START_DIAGRAM);
+        EXPECT_EQ(count_prefix(out, "move "), 1u);
+    }
+}
+
+TEST(Xboard, GameTooLongRefusesMoves) {
+    std::string commands = "new\nforce\n";
+    for (int i = 0; i < MAX_GAME_PLY / 4; i++)
+        commands += "usermove g1f3\nusermove g8f6\nusermove f3g1\nusermove f6g8\n";
+    std::vector<std::string> out = session(commands + "usermove e2e4\ngo\n");
+    const std::vector<std::string> tail = {"Error (game too long): e2e4", "Error (game too long): go"};
+    EXPECT_EQ(slice(out, out.size() - 2, 2), tail);
+    EXPECT_EQ(slice(out, out.size() - 11, 9), START_DIAGRAM);
+}
+
+}  // namespace
