@@ -33,6 +33,15 @@ inline int child(int side, int depth, int ply, Move m, int alpha, int beta, int 
     return -alphabeta(1 - side, depth, ply + 1, m, int16_t(-beta), int16_t(-alpha), count_nodes, null_ok);
 }
 
+// At a PV node a null-window test first, and the full window only when it beats alpha.
+inline int pv_child(bool pv, int side, int depth, int ply, Move m, int alpha, int beta, int count_nodes,
+                    int null_ok) {
+    if (!pv) return child(side, depth, ply, m, alpha, beta, count_nodes, null_ok);
+    int s = child(side, depth, ply, m, alpha, alpha + 1, count_nodes, null_ok);
+    if (s > alpha) s = child(side, depth, ply, m, alpha, beta, count_nodes, null_ok);
+    return s;
+}
+
 }  // namespace
 
 int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes,
@@ -167,13 +176,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                 continue;
             }
             searched++;
-            int s;
-            if (pv) {
-                s = child(side, d - 1, ply, m, a, a + 1, count_nodes, null_ok);
-                if (s > a) s = child(side, d - 1, ply, m, a, b, count_nodes, null_ok);
-            } else {
-                s = child(side, d - 1, ply, m, a, b, count_nodes, null_ok);
-            }
+            const int s = pv_child(pv, side, d - 1, ply, m, a, b, count_nodes, null_ok);
             undomove(BOARD, BINDEX, m, side, 1, k);
             if (s >= b) {
                 save_to_tt(k, m, s, FLAG_LOWER, d);
@@ -226,13 +229,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                 research = false;
             }
 
-            int s;
-            if (pv) {
-                s = child(side, first_depth, ply, m, a, a + 1, count_nodes, null_ok);
-                if (s > a) s = child(side, first_depth, ply, m, a, b, count_nodes, null_ok);
-            } else {
-                s = child(side, first_depth, ply, m, a, b, count_nodes, null_ok);
-            }
+            int s = pv_child(pv, side, first_depth, ply, m, a, b, count_nodes, null_ok);
             if (research && s > a) s = child(side, depth0 - 1, ply, m, a, b, count_nodes, null_ok);
             undomove(BOARD, BINDEX, m, side, 1, k);
 
