@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "search/tt.h"
 #include "support/child.h"
 #include "support/engine.h"
 
@@ -235,4 +236,13 @@ TEST(BadInput, InterruptDuringASearch) {
     send(q, "force\nusermove e7e5\nquit\n");
     EXPECT_EQ(finish(q, out), 0);
     EXPECT_NE(out.find("#5 ----p---\n"), std::string::npos) << out;
+}
+
+// Sizes a "memory" value gets: out-of-range budgets are clamped, never zero or overflowing.
+TEST(BadInput, MemoryBudgetsAreClamped) {
+    const std::vector<std::pair<int64_t, int64_t>> cases = {
+        {0, 32768}, {-5, 32768}, {1, 32768}, {64, 2097152}, {100, 2097152}, {2047, 33554432},
+        {2048, 67108864}, {99999999, int64_t(1) << 31}, {2147483647, int64_t(1) << 31},
+    };
+    for (const auto& [mb, entries] : cases) EXPECT_EQ(tt_entries_for(mb), entries) << mb;
 }
