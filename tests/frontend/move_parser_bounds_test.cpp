@@ -16,7 +16,7 @@ TEST(MoveParserBounds, BackwardPawnStepToTheEdgeCapturesNothingOffBoard) {
     const Case cases[] = {
         {"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", "e5d1", WHITE, 3},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", "e5h1", WHITE, 7},
-        {"4k3/8/8/8/3pP3/8/8/4K3 b - - 0 1", "d4e8", BLACK, 60},
+        {"4k3/8/8/8/3pP3/8/8/4K3 b - - 0 1", "d4b8", BLACK, 57},
         {"4k3/8/8/8/3pP3/8/8/4K3 b - - 0 1", "d4a8", BLACK, 56},
     };
     for (const Case& c : cases) {
