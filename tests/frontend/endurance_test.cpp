@@ -2,6 +2,7 @@
 // do, and a forced game runs into the end of the game record.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,12 @@ bool replay_is_legal(const std::vector<std::string>& moves, std::string& bad) {
 // The engine plays both sides with "go"; every move must be legal and the resident memory
 // must not grow from game to game.
 TEST(Endurance, ManyGamesInOneProcess) {
+    // the sanitizer's quarantine would hold every freed table for a while: no delay here
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
     Child q = start_quill();
+    if (asan) setenv("ASAN_OPTIONS", asan, 1);
+    else unsetenv("ASAN_OPTIONS");
     ASSERT_GT(q.pid, 0);
     std::string out;
     send(q, "xboard\nlevel 40 5 0\nsd 3\n" + one_game() + "new\nforce\nusermove a2a3\n");
