@@ -26,7 +26,12 @@ const std::string XBOARD = BANNER + "> feature done=0\n";
 // The diagram of eight rank texts, rank 8 first.
 std::string diagram(const std::vector<std::string>& ranks) {
     std::string d = "###ABCDEFGH###\n";
-    for (int i = 0; i < 8; i++) d += "#" + std::to_string(8 - i) + " " + ranks[i] + "\n";
+    for (int i = 0; i < 8; i++) {
+        d += '#';
+        d += char('8' - i);
+        d += ' ';
+        d.append(ranks[i]).append("\n");
+    }
     return d;
 }
 
