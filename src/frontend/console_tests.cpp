@@ -26,12 +26,14 @@ bool blank_line(const char* s) {
 
 }  // namespace
 
+int perft_depth = PERFT_DEPTH;
+
 Next cmd_perft(const char*, const char*) {
     NODECOUNT = 0;
-    std::printf("Doing Perft depth %i:\n", PERFT_DEPTH);
+    std::printf("Doing Perft depth %i:\n", perft_depth);
     setboard(START_FEN);
     position_set = true;
-    max_depth = PERFT_DEPTH;
+    max_depth = perft_depth;
     perft(SOM, 0, 0);
     std::printf("Nodecount:%" PRIu64 " \n", NODECOUNT);
     return Next::End;

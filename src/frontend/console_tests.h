@@ -4,6 +4,8 @@
 #include "frontend/commands.h"
 
 constexpr int PERFT_DEPTH = 6;
+// The depth "perft" counts to; only a harness that needs it short lowers it.
+extern int perft_depth;
 constexpr int EPD_DEPTH = 9;
 constexpr double EPD_TIME_PER_MOVE = 1000000.0;
 

@@ -20,8 +20,9 @@ Move move_parser(const char* text, const uint64_t* bindex, int side) {
     int capture = to;
     // en passant, recognised from the board alone
     if (mover == PAWN && bindex[to] == EMPTY) {
-        if (side == BLACK && from >= 24 && from <= 31 && from - to != 8) capture = to + 8;
-        if (side == WHITE && from >= 32 && from <= 39 && to - from != 8) capture = to - 8;
+        // a pawn stepping backwards to the edge rank has no square behind its target
+        if (side == BLACK && from >= 24 && from <= 31 && from - to != 8 && to < 56) capture = to + 8;
+        if (side == WHITE && from >= 32 && from <= 39 && to - from != 8 && to >= 8) capture = to - 8;
     }
     const int captured = int(bindex[capture]);
 

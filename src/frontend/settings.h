@@ -13,3 +13,8 @@ extern bool own_book;
 
 constexpr int DEFAULT_MAX_DEPTH = 96;
 constexpr int DEFAULT_MAX_MEM_MB = 64;
+
+// Bounds on every search that a harness may lower to keep runs short (the fuzzer does);
+// the program leaves them open.
+extern int search_depth_cap;
+extern double search_time_cap;

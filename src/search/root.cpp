@@ -33,6 +33,8 @@ int find_move(const Move* list, int n, Move id) {
 }  // namespace
 
 Move rootsearch(int side, int depth_limit, Move last_move) {
+    depth_limit = std::min(depth_limit, search_depth_cap);
+    max_time_per_move = std::min(max_time_per_move, search_time_cap);
     const uint64_t k = BOARD[KEY_WORD];
     NODECOUNT = 0;
     start = SearchClock::now();

@@ -1,0 +1,73 @@
+// Shared set-up of the fuzz targets.
+#include "fuzz_support.h"
+
+#include <cstdio>
+
+#include "board/attacks.h"
+#include "board/types.h"
+#include "frontend/commands.h"
+#include "frontend/console_tests.h"
+#include "frontend/fen.h"
+#include "frontend/settings.h"
+#include "search/killers.h"
+#include "search/search_state.h"
+#include "search/tt.h"
+
+// A huge "memory" value must make the table halve, not take the machine: allocations above
+// the cap fail as they would on a small machine (the cap leaves room for libFuzzer's own).
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=24"; }
+
+namespace {
+
+constexpr int FUZZ_DEPTH_CAP = 3;
+constexpr double FUZZ_TIME_CAP = 0.002;
+constexpr int FUZZ_PERFT_DEPTH = 2;
+constexpr int FUZZ_MEM_MB = 1;
+
+}  // namespace
+
+void fuzz_start_up() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (!std::freopen("/dev/null", "w", stdout)) return;
+    init_bitboards();
+    clear_killers_and_counters();
+    init_attack_tables();
+    search_depth_cap = FUZZ_DEPTH_CAP;
+    search_time_cap = FUZZ_TIME_CAP;
+    perft_depth = FUZZ_PERFT_DEPTH;
+    max_mem_mb = FUZZ_MEM_MB;
+    init_tt();
+}
+
+void fuzz_reset_state() {
+    xboard_mode = 0;
+    force_mode = 0;
+    engine_replied = 0;
+    last_move = 0;
+    level_time_per_move = 0.0;
+    position_set = false;
+    max_depth = DEFAULT_MAX_DEPTH;
+    max_cores = 1;
+    max_time_per_move = 0.0;
+    max_moves = 0;
+    time_left_computer = 0.0;
+    time_left_opponent = 0.0;
+    best_score = 0;
+    TIMEOUT = 0;
+    PLY = 0;
+    SOM = WHITE;
+    if (max_mem_mb != FUZZ_MEM_MB || core != tt_entries_for(FUZZ_MEM_MB)) {
+        max_mem_mb = FUZZ_MEM_MB;
+        init_tt();
+    }
+}
+
+void fuzz_set_position(const char* fen) {
+    setboard(fen);
+    PLY = 0;
+    last_move = 0;
+    position_set = true;
+    Hash_Stack[0] = BOARD[KEY_WORD];
+}

@@ -1,0 +1,253 @@
+// Bad input end to end: what the built binary answers to input no front end should send,
+// that it keeps running, and that a refused command leaves the game as it was.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "search/tt.h"
+#include "support/child.h"
+#include "support/engine.h"
+
+namespace {
+
+const std::string BANNER = "\nQuill Vesk 0210 WZ by the Quill Vesk developers\na bitboard chess engine for the xboard protocol\n\n";
+// Every session starts with "xboard": one prompt before it, none after.
+const std::string XBOARD = BANNER + "> feature done=0\n";
+
+// The diagram of eight rank texts, rank 8 first.
+std::string diagram(const std::vector<std::string>& ranks) {
+    std::string d = "###ABCDEFGH###\n";
+    for (int i = 0; i < 8; i++) {
+        d += '#';
+        d += char('8' - i);
+        d += ' ';
+        d.append(ranks[i]).append("\n");
+    }
+    return d;
+}
+
+const std::string START = diagram({"rnbqkbnr", "pppppppp", "--------", "--------", "--------", "--------",
+                                   "PPPPPPPP", "RNBQKBNR"});
+const std::string AFTER_E4 = diagram({"rnbqkbnr", "pppppppp", "--------", "--------", "----P---", "--------",
+                                      "PPPP-PPP", "RNBQKBNR"});
+// pawns shield the rooks: the generator wants the rook's corner free of attack
+const std::string CASTLING = diagram({"r---k--r", "p------p", "--------", "--------", "--------", "--------",
+                                      "P------P", "R---K--R"});
+const std::string CASTLED_SHORT = diagram({"r---k--r", "p------p", "--------", "--------", "--------", "--------",
+                                           "P------P", "R----RK-"});
+const std::string EMPTY_BOARD = diagram({"--------", "--------", "--------", "--------", "--------", "--------",
+                                         "--------", "--------"});
+
+struct Case {
+    const char* what;
+    std::string input;     // after "xboard"
+    std::string expected;  // everything printed after "feature done=0"
+};
+
+}  // namespace
+
+// Each session ends with a probe that shows the position, so a refused command that changed
+// the game would show in the last diagram.
+TEST(BadInput, RepliesAndStateLeftAlone) {
+    const std::string long_z(300, 'z');
+    const std::string probe = "new\nforce\nusermove e2e4\n";
+    const std::string forced_e4 = "force\nusermove e2e4\n";
+    const std::vector<Case> cases = {
+        {"unknown words and wrong case", "hello world\nQuit\nQUIT\nNew\nnewx\nxboardx\nUsermove e2e4\nSD 1\n" + probe,
+         START + AFTER_E4},
+        {"blank, tab and carriage-return lines", "\n\r\n   \n\t\r\n \t \n" + probe, START + AFTER_E4},
+        {"binary bytes", std::string("\x01\x02\xff\xfe go\n\x7f\x80quit\n") + probe, START + AFTER_E4},
+        // a NUL ends the text a command sees; a line that starts with one holds no command
+        {"NUL characters", std::string("\0quit\n", 6) + "new\nforce\n" + std::string("usermove e2\0e4\n", 15) +
+                               "usermove e2e4\n",
+         START + "Illegal move: e2\n" + AFTER_E4},
+        // a line over 255 characters is read in pieces; the piece after the cut is a command of its own
+        {"over-long line continued by quit", std::string(255, 'a') + "quit\nnew\n", ""},
+        {"over-long unknown line", std::string(600, 'x') + "\n" + probe, START + AFTER_E4},
+        {"over-long move text is cut", "new\nforce\nusermove " + long_z + "\nusermove e2e4\n",
+         START + "Illegal move: " + std::string(255 - 9, 'z') + "\n" + AFTER_E4},
+        {"move text with trailing characters", "new\nforce\nusermove e2e4" + std::string(20, 'x') + "\n", START + AFTER_E4},
+        {"usermove and result without argument", "new\nusermove\nusermove   \nresult\nresult \n" + forced_e4,
+         START + AFTER_E4},
+        {"illegal and malformed moves",
+         "new\nusermove e2e5\nusermove e7e5\nusermove e1g1\nusermove a1a1\nusermove g1g3\nusermove e2e4q\n"
+         "usermove E2E4\nusermove i2i4\nusermove e9e4\nusermove e2\nusermove 0000\nusermove @@@@\n" + forced_e4,
+         START +
+             "Illegal move: e2e5\nIllegal move: e7e5\nIllegal move: e1g1\nIllegal move: a1a1\nIllegal move: g1g3\n"
+             "Illegal move: e2e4q\nIllegal move: E2E4\nIllegal move: i2i4\nIllegal move: e9e4\nIllegal move: e2\n"
+             "Illegal move: 0000\nIllegal move: @@@@\n" +
+             AFTER_E4},
+        {"pawn stepping backwards off the board",
+         "setboard 4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1\nforce\nusermove e5d1\nusermove e5e1\nusermove e5e6\n",
+         diagram({"----k---", "--------", "--------", "---pP---", "--------", "--------", "--------", "----K---"}) +
+             "Illegal move: e5d1\nIllegal move: e5e1\n" +
+             diagram({"----k---", "--------", "----P---", "---p----", "--------", "--------", "--------", "----K---"})},
+        {"too many squares in a rank", "setboard rnbqkbnrrr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n" + forced_e4,
+         START + AFTER_E4},
+        {"too many ranks", "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/RNBQKBNR/8/8 w KQkq - 0 1\n" + forced_e4,
+         START + AFTER_E4},
+        {"digits past the edge", "setboard 99999999/9/88/8/8/8/8/8 w - -\n" + forced_e4,
+         EMPTY_BOARD + "Illegal move: e2e4\n"},
+        // without kings the pieces still move; nothing looks for the missing king's square
+        {"no kings", "setboard 8/8/8/8/8/8/PPPPPPPP/8 w - -\ngo\nforce\nusermove e2e4\nusermove e7e5\n",
+         diagram({"--------", "--------", "--------", "--------", "--------", "--------", "PPPPPPPP", "--------"}) +
+             "# no book.bin found\ndepth score time nodes move\nmove d2d4 \nIllegal move: e2e4\nIllegal move: e7e5\n"},
+        {"text that ends after the placement", "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR\n" + forced_e4,
+         START + AFTER_E4},
+        {"empty setboard", "setboard\n" + forced_e4, EMPTY_BOARD + "Illegal move: e2e4\n"},
+        // an unknown side letter keeps the side of the position before
+        {"bad side", "setboard 4k3/8/8/8/8/8/4P3/4K3 b - -\nsetboard 4k3/8/8/8/8/8/4P3/4K3 x - -\nforce\nusermove e2e4\n"
+                     "usermove e8d8\n",
+         diagram({"----k---", "--------", "--------", "--------", "--------", "--------", "----P---", "----K---"}) +
+             diagram({"----k---", "--------", "--------", "--------", "--------", "--------", "----P---", "----K---"}) +
+             "Illegal move: e2e4\n" +
+             diagram({"---k----", "--------", "--------", "--------", "--------", "--------", "----P---", "----K---"})},
+        // the castling field holds four characters: only the K of XYZK counts
+        {"bad castling field", "setboard r3k2r/p6p/8/8/8/8/P6P/R3K2R w XYZKQkq - 0 1\nforce\nusermove e1c1\nusermove e1g1\n",
+         CASTLING + "Illegal move: e1c1\n" + CASTLED_SHORT},
+        {"bad en-passant fields", "setboard r3k2r/p6p/8/8/8/8/P6P/R3K2R w K z9\nsetboard r3k2r/p6p/8/8/8/8/P6P/R3K2R w K h1\n"
+                                  "setboard r3k2r/p6p/8/8/8/8/P6P/R3K2R w K a\nforce\nusermove e1g1\n",
+         CASTLING + CASTLING + CASTLING + CASTLED_SHORT},
+        {"level with garbage", "level\nlevel x y z\nlevel 40 " + std::string(200, '9') + " 0\nlevel -5 5 0\n"
+                               "level 0 0 0\nlevel 40 99999999999:99999999999 0\nlevel 40 : 0\n" + probe,
+         START + AFTER_E4},
+        {"time and otim with garbage", "time\ntime abc\ntime -100\ntime nan\notim\notim xyz\n" + probe,
+         START + AFTER_E4},
+        {"cores and sd with garbage", "cores\ncores x\ncores -3\nsd\nsd x\n" + probe, START + AFTER_E4},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run_quill("xboard\n" + c.input);
+        EXPECT_EQ(r.status, 0) << c.what;
+        EXPECT_EQ(r.out, XBOARD + c.expected) << c.what;
+    }
+}
+
+// Settings that make no sense must still leave an engine that searches and moves.
+TEST(BadInput, SettingsLeaveAPlayingEngine) {
+    const std::vector<std::string> settings = {
+        "memory 0", "memory -5", "memory abc", "memory", "sd 0", "sd -1", "sd -2147483648",
+        "level 40 0:00 0\ntime 0", "time -1e308", "time nan", "level 0 0 0",
+    };
+    for (const std::string& s : settings) {
+        RunResult r = run_quill("xboard\n" + s + "\nnew\ngo\nusermove e7e5\nquit\n");
+        EXPECT_EQ(r.status, 0) << s;
+        const std::vector<std::string> lines = split_lines(r.out);
+        int moves = 0;
+        for (const std::string& l : lines) moves += l.rfind("move ", 0) == 0;
+        EXPECT_EQ(moves, 2) << s << "\n" << r.out;
+    }
+}
+
+// A huge "memory" is clamped and, where the machine refuses it, halved until it fits. The run
+// is boxed in so that the test never takes more than about a gigabyte: an address-space limit
+// for the normal build, the sanitizer allocator's own limit for the instrumented one.
+TEST(BadInput, HugeMemoryHalvesUntilItFits) {
+    const std::string dir = make_temp_dir();
+    {
+        std::ofstream in(dir + "/stdin.txt");
+        in << "xboard\nmemory 99999999\nnew\nsd 2\ngo\nmemory 2147483647\nusermove e7e5\nquit\n";
+    }
+#ifdef QUILL_SANITIZED
+    const std::string limit = "export ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=256; ";
+#else
+    const std::string limit = "ulimit -v 1048576; ";
+#endif
+    const std::string cmd = "cd '" + dir + "' && " + limit + "timeout 120 '" + QUILL_BINARY +
+                            "' < stdin.txt > stdout.txt";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    std::ifstream out(dir + "/stdout.txt");
+    std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    int moves = 0;
+    for (const std::string& l : split_lines(text)) moves += l.rfind("move ", 0) == 0;
+    EXPECT_EQ(moves, 2) << text;
+}
+
+TEST(BadInput, BookFilesOfOddSizeOrRandomContent) {
+    std::mt19937 random(2024);
+    std::string noise(4096 + 7, '\0');
+    for (char& c : noise) c = char(random());
+    struct Book {
+        const char* what;
+        std::string bytes;
+        bool key_line;  // the start position is reported as not in the book
+    };
+    const std::vector<Book> books = {
+        {"empty", "", true},
+        {"shorter than one entry", "\x46\x3b\x96", true},
+        {"one entry and a stray byte", std::string("\x46\x3b\x96\x18\x16\x91\xfc\x9c\x03\x1c\x00\x05\0\0\0\0\x12", 17),
+         false},
+        {"random bytes", noise, false},
+    };
+    for (const Book& b : books) {
+        const std::string dir = make_temp_dir();
+        std::ofstream(dir + "/book.bin", std::ios::binary) << b.bytes;
+        RunResult r = run_quill("xboard\nnew\nsd 1\ngo\nquit\n", dir);
+        EXPECT_EQ(r.status, 0) << b.what;
+        if (b.key_line) {
+            EXPECT_NE(r.out.find("# No Scuh Book-KEY: 5060803636482931868\n"), std::string::npos) << b.what;
+        }
+        EXPECT_NE(r.out.find("\nmove "), std::string::npos) << b.what << "\n" << r.out;
+    }
+    // the one entry stands in a book whose size is not a multiple of 16: it is still found
+    const std::string dir = make_temp_dir();
+    std::ofstream(dir + "/book.bin", std::ios::binary) << books[2].bytes;
+    EXPECT_NE(run_quill("xboard\nnew\ngo\nquit\n", dir).out.find("# Bookmove:move e2e4 \nmove e2e4 \n"),
+              std::string::npos);
+}
+
+TEST(BadInput, MissingOrUnreadableEpdFile) {
+    const std::string summary = "\n\nfound 0 from 0: \ntotal seconds: 0 \ntotal nodes: 0 \n\n\n";
+    const std::string dir = make_temp_dir();
+    mkdir((dir + "/adirectory").c_str(), 0755);
+    const std::vector<std::string> lines = {"test /nonexistent", "test adirectory", "test", "test " + std::string(400, 'f')};
+    for (const std::string& line : lines) {
+        RunResult r = run_quill("xboard\n" + line + "\nquit\n", dir);
+        EXPECT_EQ(r.status, 0) << line;
+        EXPECT_EQ(r.out, XBOARD + summary) << line;
+    }
+}
+
+TEST(BadInput, EndOfInputInTheMiddleOfAGame) {
+    for (const char* input : {"xboard\nnew\nforce\nusermove e2e4", "xboard\nnew\nforce\nusermove e2e4\nusermo",
+                              "xboard\nnew\nforce\nusermove e2e4\n"}) {
+        RunResult r = run_quill(input);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, XBOARD + START + AFTER_E4);
+    }
+}
+
+// xboard sends SIGINT to its engines on Unix; the search must run on and the engine answer.
+TEST(BadInput, InterruptDuringASearch) {
+    Child q = start_quill();
+    ASSERT_GT(q.pid, 0);
+    std::string out;
+    send(q, "xboard\nnew\nlevel 40 2 0\ngo\n");  // three seconds for the move
+    ASSERT_TRUE(read_until(q, "depth score time nodes move\n", out));
+    kill(q.pid, SIGINT);
+    usleep(200000);
+    kill(q.pid, SIGINT);
+    EXPECT_TRUE(read_until(q, "\nmove ", out)) << out;
+    send(q, "force\nusermove e7e5\nquit\n");
+    EXPECT_EQ(finish(q, out), 0);
+    EXPECT_NE(out.find("#5 ----p---\n"), std::string::npos) << out;
+}
+
+// Sizes a "memory" value gets: out-of-range budgets are clamped, never zero or overflowing.
+TEST(BadInput, MemoryBudgetsAreClamped) {
+    const std::vector<std::pair<int64_t, int64_t>> cases = {
+        {0, 32768}, {-5, 32768}, {1, 32768}, {64, 2097152}, {100, 2097152}, {2047, 33554432},
+        {2048, 67108864}, {99999999, int64_t(1) << 31}, {2147483647, int64_t(1) << 31},
+    };
+    for (const auto& [mb, entries] : cases) EXPECT_EQ(tt_entries_for(mb), entries) << mb;
+}

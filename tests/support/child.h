@@ -1,0 +1,24 @@
+// Test support: the built quill binary as a child process with pipes, for tests that must
+// act while it runs (signals, memory readings).
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+struct Child {
+    pid_t pid = -1;
+    int in = -1;   // the child's standard input
+    int out = -1;  // the child's standard output
+};
+
+// Starts quill in directory dir (a fresh temporary one when empty).
+Child start_quill(const std::string& dir = "");
+void send(const Child& c, const std::string& text);
+// Reads standard output until text has appeared (true) or timeout_seconds have passed.
+bool read_until(const Child& c, const std::string& text, std::string& out, int timeout_seconds = 60);
+// Closes standard input, reads the rest of the output and waits: the exit status, or -1
+// when the child did not exit normally.
+int finish(Child& c, std::string& out, int timeout_seconds = 60);
+// Resident memory of the child in kilobytes (VmRSS), or -1.
+long resident_kb(const Child& c);
