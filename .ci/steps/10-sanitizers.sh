@@ -3,8 +3,8 @@
 # runs the whole suite there; any sanitizer report aborts the process and fails its test.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_SANITIZE=ON
-cmake --build build-asan -j 6
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_SANITIZE=ON
+cmake --build build-asan -j "$(nproc)"
 # a huge "memory" value must make the table halve: failed allocations return null here
 export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -6,9 +6,17 @@ cd "$(dirname "$0")/../.."
 root=$(pwd)
 seconds=${FUZZ_SECONDS:-60}
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# clang and its libFuzzer runtime
+need=()
+for p in clang libclang-rt-14-dev; do dpkg -s "$p" >/dev/null 2>&1 || need+=("$p"); done
+if [ ${#need[@]} -gt 0 ]; then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" </dev/null
+fi
+
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILL_FUZZ=ON -DBUILD_TESTING=OFF
-cmake --build build-fuzz -j 6 --target fuzz_commands fuzz_setup fuzz_book
+cmake --build build-fuzz -j "$(nproc)" --target fuzz_commands fuzz_setup fuzz_book
 
 work=$(mktemp -d /tmp/quill-fuzz-ci-XXXXXX)
 trap 'rm -rf "$work"' EXIT

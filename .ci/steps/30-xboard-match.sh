@@ -15,8 +15,8 @@ fi
 
 quill="$PWD/build/quill"
 if [ ! -x "$quill" ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-  cmake --build build --target quill
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+  cmake --build build -j "$(nproc)" --target quill
 fi
 
 work="$(mktemp -d /tmp/quill-match-XXXXXX)"

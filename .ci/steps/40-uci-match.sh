@@ -14,8 +14,8 @@ export PATH="$PATH:/usr/games"
 
 QUILL="$PWD/build/quill"
 if [ ! -x "$QUILL" ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build build --target quill
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build -j "$(nproc)" --target quill
 fi
 
 TC_BASE="${UCI_MATCH_BASE:-0:01}"   # minutes:seconds
