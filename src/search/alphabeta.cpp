@@ -14,6 +14,7 @@
 #include "frontend/settings.h"
 #include "search/killers.h"
 #include "search/quiescence.h"
+#include "search/make_legal.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
@@ -141,10 +142,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
     int flag = FLAG_UPPER;
     if (hash_move) {
         const Move hm = with_rights(move_id(hash_move), int(BOARD[CASTLE_WORD]));
-        domove(BOARD, BINDEX, hm, side, 1, last_move);
-        if (kingincheck(BOARD, side)) {
-            undomove(BOARD, BINDEX, hm, side, 1, k);
-        } else {
+        if (make_if_legal(hm, side, last_move, k)) {  // an illegal hash move counts as none
             int s = child(side, d - 1, ply, hm, a, b, count_nodes, null_ok);
             undomove(BOARD, BINDEX, hm, side, 1, k);
             if (s >= b) {
@@ -170,11 +168,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
             if (TIMEOUT) return 0;
             const Move m = list[i];
             if (move_id(m) == hash_id) continue;
-            domove(BOARD, BINDEX, m, side, 1, last_move);
-            if (kingincheck(BOARD, side)) {
-                undomove(BOARD, BINDEX, m, side, 1, k);
-                continue;
-            }
+            if (!make_if_legal(m, side, last_move, k)) continue;
             searched++;
             const int s = pv_child(pv, side, d - 1, ply, m, a, b, count_nodes, null_ok);
             undomove(BOARD, BINDEX, m, side, 1, k);
@@ -200,11 +194,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
             if (TIMEOUT) return 0;
             const Move m = list[i];
             if (move_id(m) == hash_id) continue;
-            domove(BOARD, BINDEX, m, side, 1, last_move);
-            if (kingincheck(BOARD, side)) {
-                undomove(BOARD, BINDEX, m, side, 1, k);
-                continue;
-            }
+            if (!make_if_legal(m, side, last_move, k)) continue;
             searched++;
 
             // futility pruning at the frontier

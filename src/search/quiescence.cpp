@@ -7,6 +7,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
+#include "search/make_legal.h"
 #include "search/search_state.h"
 
 int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes) {
@@ -31,11 +32,7 @@ int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t b
     for (int i = 0; i < n; i++) {
         if (TIMEOUT) return 0;
         const Move m = list[i];
-        domove(BOARD, BINDEX, m, side, 1, last_move);
-        if (kingincheck(BOARD, side)) {
-            undomove(BOARD, BINDEX, m, side, 1, key);
-            continue;
-        }
+        if (!make_if_legal(m, side, last_move, key)) continue;
         int score = -alphabeta_qs(1 - side, ply + 1, m, int16_t(-b), int16_t(-a), count_nodes);
         undomove(BOARD, BINDEX, m, side, 1, key);
         if (score >= b) return int16_t(score);
