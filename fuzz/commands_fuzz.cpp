@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     FILE* in = fmemopen(text.data(), text.size(), "r");
     if (!in) return 0;
-    command_loop(in);
+    command_loop(in, true);
     std::fclose(in);
     return 0;
 }

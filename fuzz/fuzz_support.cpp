@@ -6,10 +6,14 @@
 #include "board/attacks.h"
 #include "board/types.h"
 #include "frontend/commands.h"
+#include "frontend/game_record.h"
+#include "frontend/output.h"
+#include "frontend/uci.h"
 #include "frontend/console_tests.h"
 #include "frontend/fen.h"
 #include "frontend/settings.h"
 #include "search/killers.h"
+#include "search/root.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
@@ -58,6 +62,12 @@ void fuzz_reset_state() {
     TIMEOUT = 0;
     PLY = 0;
     SOM = WHITE;
+    clear_game_record();  // the record belongs to the position; a new run has none yet
+    uci_mode = false;     // every run starts in the xboard/console loop
+    mute_comments = false;
+    own_book = true;
+    search_info_printer = nullptr;
+    STOP_REQUESTED = false;
     if (max_mem_mb != FUZZ_MEM_MB || core != tt_entries_for(FUZZ_MEM_MB)) {
         max_mem_mb = FUZZ_MEM_MB;
         init_tt();

@@ -85,7 +85,7 @@ Next dispatch(const char* line) {
     return Next::Continue;
 }
 
-void command_loop(FILE* in) {
+void command_loop(FILE* in, bool in_ends) {
     char line[LINE_SIZE];
     for (;;) {
         if (!xboard_mode) std::fputs("> ", stdout);
@@ -93,7 +93,7 @@ void command_loop(FILE* in) {
         if (!std::fgets(line, LINE_SIZE, in)) return;  // end of input ends the program as quit does
         if (line[0] == '\n') continue;
         if (dispatch(line) == Next::End) return;
-        if (uci_mode) return uci_loop(in);  // the rest of the run speaks UCI
+        if (uci_mode) return uci_loop(in, in_ends);  // the rest of the run speaks UCI
     }
 }
 

@@ -29,8 +29,10 @@ struct Command {
 // Runs the first command of the table that matches the first word of line.
 Next dispatch(const char* line);
 
-// Reads and runs lines until a command ends the program or the input ends.
-void command_loop(FILE* in);
+// Reads and runs lines until a command ends the program or the input ends. in_ends tells that
+// in is a stream bound to end (not a terminal or pipe), so every thread reading it may be
+// waited for before the caller closes it.
+void command_loop(FILE* in, bool in_ends = false);
 
 void print_banner();
 void start_up();

@@ -38,7 +38,8 @@ void play_recorded_move(Move move, Move previous, int replied_before) {
 }
 
 bool take_back_move() {
-    if (record_length == 0) return false;
+    // the record never holds more moves than the game has plies; PLY 0 has nothing to take back
+    if (record_length == 0 || PLY == 0) return false;
     const PlayedMove& played = Record[--record_length];
     undomove(BOARD, BINDEX, played.move, played.side, 1, played.key_before);
     PLY--;

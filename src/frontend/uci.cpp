@@ -66,15 +66,18 @@ struct InputQueue {
 // Never destroyed: the reader may still sit in a read when the program exits.
 InputQueue& input = *new InputQueue;
 
-// One whole line, however long ("position ... moves" lists grow with the game).
+// One whole line, however long ("position ... moves" lists grow with the game). As in the
+// xboard loop, a line ends for the engine at a NUL byte in it.
 bool read_line(FILE* in, std::string& line) {
-    line.clear();
-    char chunk[LINE_SIZE];
-    while (std::fgets(chunk, sizeof chunk, in)) {
-        line += chunk;
-        if (line.back() == '\n') break;
+    char* buffer = nullptr;
+    size_t capacity = 0;
+    const ssize_t n = getline(&buffer, &capacity, in);
+    if (n < 0) {
+        std::free(buffer);
+        return false;
     }
-    if (line.empty()) return false;
+    line.assign(buffer, strnlen(buffer, size_t(n)));
+    std::free(buffer);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     return true;
 }
@@ -315,8 +318,9 @@ Next cmd_uci(const char*, const char*) {
     return Next::Continue;
 }
 
-void uci_loop(FILE* in) {
-    std::thread(read_input, in).detach();
+namespace {
+
+void run_uci_commands() {
     std::string line;
     while (next_line(line)) {
         const std::vector<std::string> words = split_words(line.c_str());
@@ -331,4 +335,18 @@ void uci_loop(FILE* in) {
         else if (word == "position") uci_position(args);
         else if (word == "go" && !uci_go(args)) return;
     }
+}
+
+}  // namespace
+
+void uci_loop(FILE* in, bool wait_for_reader) {
+    {
+        std::lock_guard<std::mutex> guard(input.lock);
+        input.lines.clear();
+        input.ended = input.searching = input.until_stop = input.quitting = false;
+    }
+    std::thread reader(read_input, in);
+    run_uci_commands();
+    if (wait_for_reader) reader.join();
+    else reader.detach();
 }

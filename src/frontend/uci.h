@@ -46,4 +46,7 @@ void uci_position(const char* args);
 Next cmd_uci(const char* line, const char* args);
 // Runs UCI commands from in until "quit" or the end of input; a reader thread keeps
 // reading while the search runs so that "stop", "quit" and "isready" are answered at once.
-void uci_loop(FILE* in);
+// The reader thread is left reading when the loop ends (at "quit" it may sit in a read of the
+// terminal); with wait_for_reader set the loop waits for it to reach the end of in, so that
+// the caller may close a stream that is bound to end.
+void uci_loop(FILE* in, bool wait_for_reader = false);

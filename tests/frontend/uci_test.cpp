@@ -110,6 +110,17 @@ TEST(Uci, OptionsAndNewGamePrintNothing) {
     EXPECT_EQ(bestmoves(lines).size(), 1u);
 }
 
+// A line holding a NUL byte is a line like any other: it must neither end the input nor read
+// outside the line read.
+TEST(Uci, LinesWithNulBytesAreReadAsLines) {
+    static const char input[] = "uci\n\0\nis\0ready\n\0isready\nisready\nquit\n";
+    RunResult r = run_quill(std::string(input, sizeof input - 1));
+    EXPECT_EQ(r.status, 0);
+    std::vector<std::string> lines = replies(r.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "readyok");
+}
+
 TEST(Uci, OwnBookSwitchesTheBookLookup) {
     RunResult r = run_quill(
         "uci\nposition startpos\ngo depth 1\nsetoption name OwnBook value false\ngo depth 1\n"
