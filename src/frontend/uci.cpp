@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "board/makemove.h"
 #include "book/polyglot_key.h"
 #include "frontend/fen.h"
+#include "frontend/game_record.h"
 #include "frontend/notation.h"
 #include "frontend/output.h"
 #include "frontend/settings.h"
@@ -222,8 +222,7 @@ void uci_position(const char* args) {
             break;
         }
         Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
-        domove(BOARD, BINDEX, m, SOM, 1, last_move);
-        PLY++;
+        play_recorded_move(m, last_move, engine_replied);
         SOM = 1 - SOM;
         last_move = m;
     }
