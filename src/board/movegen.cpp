@@ -247,6 +247,25 @@ int count_legal_moves(Bitboard* board, uint64_t* bindex, int side, Move last_mov
     return std::min(n, MAX_MOVES);
 }
 
+bool castling_legal_by_rules(const Bitboard* board, const uint64_t* bindex, int side, Move move) {
+    const int e = side == WHITE ? 4 : 60;
+    const int from = sq_from(move), to = sq_to(move);
+    if (from != e || (to != e + 2 && to != e - 2) || piece_from(move) != KING || piece_to(move) != KING ||
+        piece_captured(move) != EMPTY || !(board[side] & board[KING] & SetMaskBB[e]))
+        return false;
+    const bool king_side = to == e + 2;
+    const int right = king_side ? (side == WHITE ? CASTLE_WK : CASTLE_BK) : (side == WHITE ? CASTLE_WQ : CASTLE_BQ);
+    const int corner = king_side ? e + 3 : e - 4;
+    if (!(board[CASTLE_WORD] & right) || !(board[side] & board[ROOK] & SetMaskBB[corner])) return false;
+    const int step = king_side ? 1 : -1;
+    for (int sq = e + step; sq != corner; sq += step)
+        if (bindex[sq] != EMPTY) return false;
+    // the king may not castle out of, through or into check
+    const int other = 1 - side;
+    return !pieceincheck(board, other, e) && !pieceincheck(board, other, e + step) &&
+           !pieceincheck(board, other, e + 2 * step);
+}
+
 int checkmate(Bitboard* board, uint64_t* bindex, int side, Move last_move, int incheck) {
     if (!incheck) return 0;
     return count_legal_moves(board, bindex, side, last_move) == 0 ? 1 : 0;

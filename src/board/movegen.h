@@ -19,3 +19,7 @@ int cmp_move_desc(const Move* a, const Move* b);
 int count_legal_moves(Bitboard* board, uint64_t* bindex, int side, Move last_move);
 
 void sort_moves(Move* moves, int count);
+
+// Whether move is a castling that the rules of chess allow: the generators castle only under
+// stricter conditions, but an opponent's castling must be taken as the rules have it.
+bool castling_legal_by_rules(const Bitboard* board, const uint64_t* bindex, int side, Move move);

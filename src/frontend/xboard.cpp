@@ -74,6 +74,7 @@ double time_budget(double time_left_cs, double level_per_move, int moves_per_con
 
 Move legal_user_move(Move parsed) {
     if (!parsed) return 0;
+    if (castling_legal_by_rules(BOARD, BINDEX, SOM, parsed)) return parsed;
     Move list[MAX_MOVES];
     const int n = genmoves_general(BOARD, BINDEX, list, SOM, last_move);
     for (int i = 0; i < n; i++) {

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "board/makemove.h"
+#include "book/polyglot_key.h"
 #include "frontend/commands.h"
+#include "frontend/notation.h"
 #include "frontend/fen.h"
 #include "frontend/settings.h"
 #include "frontend/xboard.h"
@@ -259,6 +262,42 @@ TEST(Xboard, RefusedUserMoves) {
     std::vector<std::string> promo = session("setboard 4k3/P7/8/8/8/8/8/4K3 w - - 0 1\nforce\nusermove a7a8n\n");
     ASSERT_GE(promo.size(), 11u);
     EXPECT_EQ(promo[10], "#8 N---k---");
+}
+
+// The generators castle under stricter conditions than chess (the rook's corner, and b1/b8 on
+// the queen side, free of attack too), but an opponent's castling follows the rules of chess:
+// refusing it would put the engine's board out of step with the front end's.
+TEST(Xboard, OpponentCastlingFollowsTheRulesOfChess) {
+    const struct {
+        const char* fen;
+        const char* move;
+        bool legal;
+        const char* why;
+    } cases[] = {
+        {"4k3/8/8/5b2/8/8/8/R3K2R w KQ - 0 1", "e1c1", true, "b1 attacked"},
+        {"4k3/8/8/5b2/8/8/8/R3K2R w KQ - 0 1", "e1g1", true, "king side untouched"},
+        {"r3k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1c1", true, "rook's corner attacked"},
+        {"r3k2r/8/8/8/5B2/8/8/4K3 b kq - 0 1", "e8c8", true, "b8 attacked"},
+        {"3rk3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1c1", false, "through check on d1"},
+        {"3rk3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", true, "the other side is free"},
+        {"4r1k1/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", false, "out of check"},
+        {"6rk/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", false, "into check"},
+        {"4k3/8/8/8/8/8/8/R3K2R w Q - 0 1", "e1g1", false, "no right"},
+        {"4k3/8/8/8/8/8/8/RN2K2R w KQ - 0 1", "e1c1", false, "b1 occupied"},
+        {"4k3/8/8/8/8/8/8/4K2R w KQ - 0 1", "e1c1", false, "no rook on a1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        set_position(c.fen);
+        const Move m = legal_user_move(move_parser(c.move, BINDEX, SOM));
+        EXPECT_EQ(m != 0, c.legal);
+        if (!m) continue;
+        const int e = SOM == WHITE ? 4 : 60, to = sq_to(m), rook_to = to > e ? to - 1 : to + 1;
+        domove(BOARD, BINDEX, m, SOM, 1, 0);
+        EXPECT_EQ(BINDEX[to], uint64_t(KING));
+        EXPECT_EQ(BINDEX[rook_to], uint64_t(ROOK));
+        EXPECT_EQ(BOARD[KEY_WORD], book_gen_key(BOARD, 1 - SOM, m));
+    }
 }
 
 TEST(Xboard, MovesBeforeAnyNewStartFromTheInitialPosition) {
