@@ -56,7 +56,7 @@ std::vector<std::string> bestmoves(const std::vector<std::string>& lines) {
 
 // "depth score nodes move" of a search line in either protocol.
 std::vector<std::string> search_fingerprint(const std::string& out) {
-    static const std::regex xboard_line(R"((\d+) (-?\d+) \d+ (\d+) (\S+))");
+    static const std::regex xboard_line(R"((\d+) (-?\d+) \d+ (\d+) (\S+)( \S+)*)");
     static const std::regex uci_line(R"(info depth (\d+) score cp (-?\d+) time \d+ nodes (\d+) nps \d+ pv (\S+))");
     std::vector<std::string> v;
     std::smatch m;

@@ -25,7 +25,8 @@ const std::vector<std::string> START_DIAGRAM = {"###ABCDEFGH###", "#8 rnbqkbnr",
 const std::vector<std::string> AFTER_E2E4 = {"###ABCDEFGH###", "#8 rnbqkbnr", "#7 pppppppp", "#6 --------",
                                              "#5 --------",    "#4 ----P---", "#3 --------", "#2 PPPP-PPP",
                                              "#1 RNBQKBNR"};
-const std::regex INFO_LINE(R"((\d+) (-?\d+) (\d+) (\d+) ([a-h][1-8][a-h][1-8][nbrq]?))");
+// PLY SCORE TIME NODES and the principal variation, its first move the one the line is about.
+const std::regex INFO_LINE(R"((\d+) (-?\d+) (\d+) (\d+) ([a-h][1-8][a-h][1-8][nbrq]?)( [a-h][1-8][a-h][1-8][nbrq]?)*)");
 
 // The lines a session prints after "xboard" has switched the prompt off.
 std::vector<std::string> session(const std::string& commands) {
