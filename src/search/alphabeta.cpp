@@ -16,6 +16,7 @@
 #include "search/quiescence.h"
 #include "search/make_legal.h"
 #include "search/pv.h"
+#include "search/root_limits.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
@@ -50,8 +51,9 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                   int null_ok) {
     const int dist = ply - PLY;
     pv_clear(dist);
+    note_depth(dist);
     // clock
-    if (update_elapsed() >= max_time_per_move || STOP_REQUESTED.load(std::memory_order_relaxed)) {
+    if (update_elapsed() >= max_time_per_move || (STOP_REQUESTED.load(std::memory_order_relaxed) && stop_confirmed())) {
         TIMEOUT = 1;
         return 0;
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <functional>
 
 #include "board/makemove.h"
 #include "board/movegen.h"
@@ -12,6 +13,7 @@
 #include "frontend/settings.h"
 #include "search/alphabeta.h"
 #include "search/pv.h"
+#include "search/root_limits.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
@@ -21,6 +23,8 @@ namespace {
 
 PvLine completed_line;  // the last completed iteration's
 PvLine reported_line;   // the one the information line being printed shows
+InfoDetail reported_detail;
+int completed_depth = 0, completed_score = 0;
 
 int find_move(const Move* list, int n, Move id);
 
@@ -71,8 +75,12 @@ void set_checked_line(PvLine& line, Move first, int side, Move last_move, int de
 }
 
 // "ITERATION SCORE CENTISECONDS NODES" and then the line's moves, one write per line.
-void print_info(int iteration, int score, const PvLine& line) {
+// bound and bound_score say what the score of another protocol's line is (the xboard line of a
+// move that beat the best shows the score it beat); multipv numbers the line (0: single line).
+void print_info(int iteration, int score, const PvLine& line, ScoreBound bound = ScoreBound::Exact,
+                int bound_score = 0, int multipv = 0) {
     reported_line = line;
+    reported_detail = {bound, bound == ScoreBound::Exact ? score : bound_score, multipv};
     if (search_info_printer) return search_info_printer(iteration, score, line.moves[0]);
     char text[64 + PV_MAX * MOVE_TEXT_SIZE];
     int used = std::snprintf(text, sizeof text, "%i %i %i %" PRIu64, iteration, score, int(elapsed * 100), NODECOUNT);
@@ -93,10 +101,106 @@ int find_move(const Move* list, int n, Move id) {
     return -1;
 }
 
+
+// A new iteration starts only while more than half the budget is left, counted from where the
+// budget starts (the search's start, or a ponder hit).
+bool time_for_iteration() { return max_time_per_move - budget_origin > 2 * (elapsed - budget_origin); }
+
+// Keeps the moves of the list that SEARCH_MOVES names, in order; all of them when it names none
+// of them. Returns the count kept.
+int restrict_root(Move* list, int n) {
+    if (search_moves_count <= 0) return n;
+    int kept = 0;
+    for (int i = 0; i < n; i++)
+        if (find_move(SEARCH_MOVES, search_moves_count, list[i]) >= 0) list[kept++] = list[i];
+    return kept ? kept : n;
+}
+
+// One root move under MultiPV: its score and line of the last completed iteration, and those
+// of the iteration being searched. exact is false when a null-window test only bounded it.
+struct RootLine {
+    Move move;
+    int score;
+    bool exact;
+    PvLine line;
+};
+RootLine root_lines[MAX_MOVES], trial_lines[MAX_MOVES];
+
+// The K-th best of the scores searched so far in this iteration.
+int kth_best(int searched, int lines) {
+    int scores[MAX_MOVES];
+    for (int i = 0; i < searched; i++) scores[i] = trial_lines[i].score;
+    std::nth_element(scores, scores + lines - 1, scores + searched, std::greater<int>());
+    return scores[lines - 1];
+}
+
+// Iterative deepening that keeps the best `lines` root moves with exact scores: the first
+// `lines` moves of an iteration get the full window; each later move a null-window test at the
+// worst score among the best so far and, when it beats it, a re-search above it. At the end of
+// each completed iteration the best lines are printed, numbered from 1. Returns the best move
+// of the last completed iteration (first when none completed) and leaves its score in score.
+Move search_lines(int side, int depth_limit, Move last_move, const Move* list, int n, Move first, int lines,
+                  int& score) {
+    const uint64_t k = BOARD[KEY_WORD];
+    root_lines[0] = {first, -INF, false, {}};
+    set_line(root_lines[0].line, first, nullptr, 0);
+    for (int j = 0, at = 1; j < n; j++) {
+        if (move_id(list[j]) == move_id(first)) continue;
+        root_lines[at] = {list[j] & MOVE_PROPER_MASK, -INF, false, {}};
+        set_line(root_lines[at].line, list[j], nullptr, 0);
+        at++;
+    }
+    Move result = first;
+    for (int completed = 0;;) {
+        const int i = completed + 1;
+        if (i > depth_limit || !time_for_iteration()) break;
+        int searched = 0;
+        for (; searched < n; searched++) {
+            const Move m = root_lines[searched].move;
+            const int floor = searched >= lines ? kth_best(searched, lines) : -INF;
+            domove(BOARD, BINDEX, m, side, 1, last_move);
+            int s;
+            if (floor == -INF) {
+                s = -alphabeta(1 - side, i - 1, PLY + 1, m, -INF, INF, 1, 1);
+            } else {
+                s = -alphabeta(1 - side, i - 1, PLY + 1, m, int16_t(-floor - 1), int16_t(-floor), 1, 1);
+                if (s > floor && !TIMEOUT) s = -alphabeta(1 - side, i - 1, PLY + 1, m, -INF, int16_t(-floor), 1, 1);
+            }
+            undomove(BOARD, BINDEX, m, side, 1, k);
+            if (TIMEOUT) break;
+            RootLine& t = trial_lines[searched];
+            t = {m, std::max(s, -INF), s > floor, {}};
+            if (t.exact) set_checked_line(t.line, m, side, last_move, i);
+            else set_line(t.line, m, nullptr, 0);
+        }
+        update_elapsed();
+        if (searched < n) break;  // timed out: the iteration counts for nothing
+
+        std::copy(trial_lines, trial_lines + n, root_lines);
+        std::stable_sort(root_lines, root_lines + n, [](const RootLine& a, const RootLine& b) {
+            return a.score != b.score ? a.score > b.score : a.exact && !b.exact;
+        });
+        for (int l = 0; l < lines; l++) {
+            const RootLine& r = root_lines[l];
+            print_info(i, r.score, r.line, r.exact ? ScoreBound::Exact : ScoreBound::Upper, r.score, l + 1);
+        }
+        result = root_lines[0].move;
+        score = root_lines[0].score;
+        completed_line = root_lines[0].line;
+        completed_depth = i;
+        completed_score = score;
+        completed = i;
+    }
+    return result;
+}
+
 }  // namespace
 
 const PvLine& root_pv() { return completed_line; }
 const PvLine& info_pv() { return reported_line; }
+const InfoDetail& info_detail() { return reported_detail; }
+int root_completed_depth() { return completed_depth; }
+int root_completed_score() { return completed_score; }
 
 Move rootsearch(int side, int depth_limit, Move last_move) {
     depth_limit = std::min(depth_limit, search_depth_cap);
@@ -106,11 +210,13 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     start = SearchClock::now();
     elapsed = 0;
     TIMEOUT = 0;
+    SELDEPTH = 0;
     Hash_Stack[PLY] = k;
 
     completed_line.length = 0;
+    completed_depth = completed_score = 0;
     Move list[MAX_MOVES];
-    const int n = genmoves_general(BOARD, BINDEX, list, side, last_move);
+    const int n = restrict_root(list, genmoves_general(BOARD, BINDEX, list, side, last_move));
     if (n == 0) return 0;
 
     const Move rights = Move(BOARD[CASTLE_WORD] & 15) << 30;
@@ -133,60 +239,67 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     int score = -INF;
     Move result = first;
     set_line(completed_line, first, nullptr, 0);
-    PvLine line;  // the best line of the iteration being searched
-    for (int completed = 0;;) {
-        const int i = completed + 1;
-        if (i > depth_limit || !(max_time_per_move > 2 * elapsed)) break;
+    const int lines = std::min(search_multipv, n);
+    if (lines > 1) {
+        result = search_lines(side, depth_limit, last_move, list, n, first, lines, score);
+    } else {
+        PvLine line;  // the best line of the iteration being searched
+        for (int completed = 0;;) {
+            const int i = completed + 1;
+            if (i > depth_limit || !time_for_iteration()) break;
 
-        domove(BOARD, BINDEX, first, side, 1, last_move);
-        const int v = alphabeta(1 - side, i - 1, PLY + 1, first, -INF, INF, 1, 1);
-        undomove(BOARD, BINDEX, first, side, 1, k);
-        score = std::max(-v, -INF);
-        if (TIMEOUT) break;
-        set_checked_line(line, first, side, last_move, i);
+            domove(BOARD, BINDEX, first, side, 1, last_move);
+            const int v = alphabeta(1 - side, i - 1, PLY + 1, first, -INF, INF, 1, 1);
+            undomove(BOARD, BINDEX, first, side, 1, k);
+            score = std::max(-v, -INF);
+            if (TIMEOUT) break;
+            set_checked_line(line, first, side, last_move, i);
 
-        Move newbest = first;
-        bool finished = true;
-        for (int j = 0; j < n; j++) {
-            const Move m = list[j] & MOVE_PROPER_MASK;
-            if (move_id(m) == move_id(first)) {
-                list[j] = with_score(m, -v);
-                continue;
-            }
-            domove(BOARD, BINDEX, m, side, 1, last_move);
-            int s = -alphabeta(1 - side, i - 1, PLY + 1, m, int16_t(-score - 1), int16_t(-score), 1, 1);
-            if (s > score) {
-                if (!TIMEOUT) {
-                    update_elapsed();
-                    PvLine just_m;
-                    set_line(just_m, m, nullptr, 0);
-                    print_info(i, score, just_m);
+            Move newbest = first;
+            bool finished = true;
+            for (int j = 0; j < n; j++) {
+                const Move m = list[j] & MOVE_PROPER_MASK;
+                if (move_id(m) == move_id(first)) {
+                    list[j] = with_score(m, -v);
+                    continue;
                 }
-                s = -alphabeta(1 - side, i - 1, PLY + 1, m, -INF, int16_t(-score), 1, 1);
+                domove(BOARD, BINDEX, m, side, 1, last_move);
+                int s = -alphabeta(1 - side, i - 1, PLY + 1, m, int16_t(-score - 1), int16_t(-score), 1, 1);
+                if (s > score) {
+                    if (!TIMEOUT) {
+                        update_elapsed();
+                        PvLine just_m;
+                        set_line(just_m, m, nullptr, 0);
+                        print_info(i, score, just_m, ScoreBound::Lower, s);
+                    }
+                    s = -alphabeta(1 - side, i - 1, PLY + 1, m, -INF, int16_t(-score), 1, 1);
+                }
+                undomove(BOARD, BINDEX, m, side, 1, k);
+                if (TIMEOUT) {
+                    finished = false;
+                    break;
+                }
+                if (s > score) {
+                    list[j] = with_score(m, s);
+                    newbest = m;
+                    score = s;
+                    set_checked_line(line, m, side, last_move, i);
+                } else {
+                    list[j] = with_score(m, s - j);
+                }
             }
-            undomove(BOARD, BINDEX, m, side, 1, k);
-            if (TIMEOUT) {
-                finished = false;
-                break;
+            sort_moves(list, n);
+            update_elapsed();
+            if (finished) {
+                result = newbest;
+                completed_line = line;
+                completed_depth = i;
+                completed_score = score;
             }
-            if (s > score) {
-                list[j] = with_score(m, s);
-                newbest = m;
-                score = s;
-                set_checked_line(line, m, side, last_move, i);
-            } else {
-                list[j] = with_score(m, s - j);
-            }
+            if (!TIMEOUT) print_info(i, score, completed_line);
+            completed = i;
+            first = newbest;
         }
-        sort_moves(list, n);
-        update_elapsed();
-        if (finished) {
-            result = newbest;
-            completed_line = line;
-        }
-        if (!TIMEOUT) print_info(i, score, completed_line);
-        completed = i;
-        first = newbest;
     }
 
     update_elapsed();

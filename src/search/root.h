@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/types.h"
+#include "search/root_limits.h"
 
 constexpr int BOOK_PLY_LIMIT = 32;
 
@@ -10,3 +11,18 @@ Move rootsearch(int side, int depth_limit, Move last_move);
 // Prints one information line in another protocol's form; when set, the header is not printed.
 // move is the line's first move; info_pv() (search/pv.h) holds the whole line being reported.
 extern void (*search_info_printer)(int iteration, int score, Move move);
+
+// What the information line being printed reports besides info_pv(): whether its score is
+// exact or a bound, the score itself (for a bound, the bound; the xboard line shows the score
+// the move beat instead), and its number among the MultiPV lines (0 for the single line).
+struct InfoDetail {
+    ScoreBound bound = ScoreBound::Exact;
+    int score = 0;
+    int multipv = 0;
+};
+const InfoDetail& info_detail();
+
+// The depth (0: none) and score of the last root search's last completed iteration, whose
+// line is root_pv().
+int root_completed_depth();
+int root_completed_score();

@@ -89,3 +89,10 @@ void save_to_tt(uint64_t hash, Move bestmove, int score, int flag, int depth) {
     e->flag = uint8_t(flag);
     e->depth = int8_t(depth);
 }
+
+int tt_hashfull() {
+    const int64_t sample = std::min<int64_t>(core, 1000);
+    int64_t used = 0;
+    for (int64_t i = 0; i < sample; i++) used += TT[i].hash != 0;
+    return sample ? int(used * 1000 / sample) : 0;
+}

@@ -41,3 +41,5 @@ void init_tt();
 void free_tt();
 TTEntry* load_from_tt(uint64_t hash);
 void save_to_tt(uint64_t hash, Move bestmove, int score, int flag, int depth);
+// Per mille of the table in use, from its first thousand entries.
+int tt_hashfull();
