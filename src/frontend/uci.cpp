@@ -2,6 +2,8 @@
 #include "frontend/uci.h"
 
 #include <algorithm>
+#include <chrono>
+#include <iterator>
 #include <cinttypes>
 #include <condition_variable>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "board/movegen.h"
 #include "book/polyglot_key.h"
 #include "frontend/fen.h"
 #include "frontend/game_record.h"
@@ -21,6 +24,8 @@
 #include "frontend/settings.h"
 #include "frontend/xboard.h"
 #include "search/root.h"
+#include "search/root_limits.h"
+#include "search/pv.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
@@ -61,6 +66,15 @@ struct InputQueue {
     bool searching = false;   // from the pop of a "go" until its bestmove
     bool until_stop = false;  // the running search ends only on request
     bool quitting = false;    // "quit" arrived during the search
+    bool stop_asked = false;  // "stop", "quit" or the end of input asked the search to end
+
+    // pondering: "ponderhit" turns the search into the go's own, its budget counted from the hit
+    bool pondering = false;
+    bool early_hit = false;        // a "ponderhit" came before the search was set up
+    bool hit_pending = false;      // for the search to take up at its next clock test
+    SearchClock::time_point hit_time;
+    double hit_budget = 0;         // seconds after the hit
+    bool until_stop_after_hit = false;
 };
 
 // Never destroyed: the reader may still sit in a read when the program exits.
@@ -82,6 +96,41 @@ bool read_line(FILE* in, std::string& line) {
     return true;
 }
 
+// A request for the running search (the caller holds the lock): "stop" and "quit" end it,
+// "ponderhit" gives a ponder search its budget.
+void take_request(const std::string& word) {
+    if (word == "stop" || word == "quit") {
+        input.stop_asked = true;
+        STOP_REQUESTED = true;
+    }
+    if (word == "quit") input.quitting = true;
+    if (word == "ponderhit") {
+        if (!input.pondering) {
+            input.early_hit = true;
+        } else if (!input.hit_pending) {
+            input.pondering = false;
+            input.hit_pending = true;
+            input.hit_time = SearchClock::now();
+            input.until_stop = input.until_stop_after_hit;
+            STOP_REQUESTED = true;  // the search's clock test then asks stop_filter
+        }
+    }
+    input.changed.notify_all();
+}
+
+// The search's view of a raised STOP_REQUESTED: a ponder hit becomes the budget of the go,
+// counted from the hit, and the search goes on; anything else stops it.
+bool uci_confirm_stop() {
+    std::lock_guard<std::mutex> guard(input.lock);
+    if (input.stop_asked || !input.hit_pending) return true;
+    input.hit_pending = false;
+    STOP_REQUESTED = false;
+    update_elapsed();
+    budget_origin = std::chrono::duration<double>(input.hit_time - start).count();
+    max_time_per_move = budget_origin + input.hit_budget;
+    return false;
+}
+
 bool go_waiting() {
     return std::any_of(input.lines.begin(), input.lines.end(), [](const std::string& l) { return first_word(l) == "go"; });
 }
@@ -93,22 +142,22 @@ void read_input(FILE* in) {
         std::lock_guard<std::mutex> guard(input.lock);
         if (!got) {
             input.ended = true;
-            if (input.searching && input.until_stop) STOP_REQUESTED = true;
+            if (input.searching && input.until_stop) {
+                input.stop_asked = true;
+                STOP_REQUESTED = true;
+            }
             input.changed.notify_all();
             return;
         }
         const std::string word = first_word(line);
-        if (input.searching && word == "quit") {
-            STOP_REQUESTED = true;
-            input.quitting = true;
-        }
+        if (input.searching && word == "quit") take_request(word);
         // behind a queued "go" these belong to that search, which takes them when it starts
         if (input.searching && !go_waiting()) {
             if (word == "isready") {
                 std::fputs("readyok\n", stdout);
                 continue;
             }
-            if (word == "stop") STOP_REQUESTED = true;
+            if (word == "stop" || word == "ponderhit") take_request(word);
         }
         input.lines.push_back(line);
         input.changed.notify_all();
@@ -127,13 +176,13 @@ bool next_line(std::string& line) {
 
     input.searching = true;
     input.until_stop = false;
-    input.quitting = false;
+    input.quitting = input.stop_asked = false;
+    input.pondering = input.early_hit = input.hit_pending = false;
     STOP_REQUESTED = false;
     for (auto it = input.lines.begin(); it != input.lines.end();) {
         const std::string word = first_word(*it);
         if (word == "go") break;  // what follows belongs to the next search
-        if (word == "stop" || word == "quit") STOP_REQUESTED = true;
-        if (word == "quit") input.quitting = true;
+        if (word == "stop" || word == "quit" || word == "ponderhit") take_request(word);
         if (word == "isready") {
             std::fputs("readyok\n", stdout);
             it = input.lines.erase(it);
@@ -146,38 +195,128 @@ bool next_line(std::string& line) {
 
 // ---- output ----
 
-void print_uci_info(int iteration, int score, Move move) {
-    char score_text[32], move_text[MOVE_TEXT_SIZE], line[192];
-    uci_score_text(score, PLY, score_text, sizeof score_text);
+void append_move(std::string& text, Move move) {
+    char move_text[MOVE_TEXT_SIZE];
     move2alg(move, move_text);
     if (move_text[4] == ' ') move_text[4] = 0;
+    text += move_text;
+}
+
+// "info depth D seldepth S [multipv K] score cp|mate X [lowerbound|upperbound] time T nodes N
+// nps R hashfull H pv M1 M2 ...": the line the root search is reporting (info_pv, info_detail).
+bool printed_lines = false;  // by the running search
+
+void print_uci_info(int iteration, int, Move) {
+    printed_lines = true;
+    const InfoDetail& detail = info_detail();
+    const PvLine& pv = info_pv();
+    char score_text[32], head[256];
+    uci_score_text(detail.score, PLY, score_text, sizeof score_text);
+    const char* bound = detail.bound == ScoreBound::Lower ? " lowerbound" : detail.bound == ScoreBound::Upper ? " upperbound" : "";
+    char multipv[24] = "";
+    if (detail.multipv > 0) std::snprintf(multipv, sizeof multipv, " multipv %i", detail.multipv);
     const uint64_t nps = elapsed > 0 ? uint64_t(double(NODECOUNT) / elapsed) : 0;
-    std::snprintf(line, sizeof line, "info depth %i score %s time %" PRId64 " nodes %" PRIu64 " nps %" PRIu64 " pv %s\n",
-                  iteration, score_text, int64_t(elapsed * 1000), NODECOUNT, nps, move_text);
-    std::fputs(line, stdout);  // one write, so a "readyok" from the reader cannot split it
+    std::snprintf(head, sizeof head,
+                  "info depth %i seldepth %i%s score %s%s time %" PRId64 " nodes %" PRIu64 " nps %" PRIu64 " hashfull %i pv",
+                  iteration, std::max(iteration, SELDEPTH), multipv, score_text, bound, int64_t(elapsed * 1000), NODECOUNT,
+                  nps, tt_hashfull());
+    std::string line = head;
+    for (int i = 0; i < pv.length; i++) {
+        line += ' ';
+        append_move(line, pv.moves[i]);
+    }
+    line += '\n';
+    std::fputs(line.c_str(), stdout);  // one write, so a "readyok" from the reader cannot split it
+}
+
+// The last information line of a search names the move about to be played. When it does not
+// (a time-out after another move beat the best in a null-window test, a MultiPV line other
+// than the first) the last completed iteration's line is printed again; a book move, or a
+// search that completed no iteration, gets a line with the move alone.
+void print_line_of(Move best) {
+    const PvLine& last = info_pv();
+    const InfoDetail& detail = info_detail();
+    if (printed_lines && last.length > 0 && move_id(last.moves[0]) == move_id(best) && detail.multipv <= 1 &&
+        detail.bound == ScoreBound::Exact)
+        return;
+    if (root_completed_depth() > 0 && move_id(root_pv().moves[0]) == move_id(best)) {
+        update_elapsed();
+        print_completed_line();
+        return;
+    }
+    std::string text = from_book ? "info depth 1 score cp 0 time 0 nodes 0 nps 0 pv " : "info depth 0 score cp 0 time " +
+                                   std::to_string(int64_t(elapsed * 1000)) + " nodes " + std::to_string(NODECOUNT) + " pv ";
+    append_move(text, best);
+    text += from_book ? " string book\n" : "\n";
+    std::fputs(text.c_str(), stdout);
 }
 
 void print_bestmove(Move move) {
-    char text[MOVE_TEXT_SIZE] = "0000";
-    if (move) {
-        move2alg(move, text);
-        if (text[4] == ' ') text[4] = 0;
+    std::string text = "bestmove ";
+    if (!move) {
+        text += "0000";
+    } else {
+        append_move(text, move);
+        const PvLine& line = root_pv();
+        if (line.length >= 2 && move_id(line.moves[0]) == move_id(move)) {
+            text += " ponder ";
+            append_move(text, line.moves[1]);
+        }
     }
-    std::printf("bestmove %s\n", text);
+    text += '\n';
+    std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
+}
+
+// ---- options ----
+
+bool ponder_option = false;  // the front end may send "go ponder"; it changes nothing here
+
+// The options, as the handshake announces them and "setoption" sets them; a button has no value.
+struct UciOption {
+    const char* name;
+    std::string declaration;  // what follows "option name NAME "
+    void (*set)(const std::string& value);
+};
+
+bool parse_check(const std::string& value, bool& into) {
+    if (strcasecmp(value.c_str(), "true") == 0) into = true;
+    else if (strcasecmp(value.c_str(), "false") == 0) into = false;
+    else return false;
+    return true;
+}
+
+const std::vector<UciOption>& uci_options() {
+    static const std::vector<UciOption> options = {
+        {"Hash",
+         "type spin default " + std::to_string(DEFAULT_MAX_MEM_MB) + " min " + std::to_string(MIN_MEM_MB) + " max " +
+             std::to_string(MAX_MEM_MB),
+         [](const std::string& value) {
+             if (value.empty()) return;
+             max_mem_mb = int(std::clamp(to_integer(value), MIN_MEM_MB, MAX_MEM_MB));
+             init_tt();
+         }},
+        {"Clear Hash", "type button", [](const std::string&) { init_tt(); }},
+        {"OwnBook", "type check default true", [](const std::string& value) { parse_check(value, own_book); }},
+        {"MultiPV", "type spin default 1 min 1 max " + std::to_string(MAX_MULTI_PV),
+         [](const std::string& value) {
+             if (!value.empty()) search_multipv = int(std::clamp<int64_t>(to_integer(value), 1, MAX_MULTI_PV));
+         }},
+        {"Ponder", "type check default false", [](const std::string& value) { parse_check(value, ponder_option); }},
+    };
+    return options;
 }
 
 void print_handshake() {
     std::printf("id name %s\n", ENGINE_NAME);
     std::printf("id author the Quill Vesk developers\n");
-    std::printf("option name Hash type spin default %i min %" PRId64 " max %" PRId64 "\n", DEFAULT_MAX_MEM_MB, MIN_MEM_MB,
-                MAX_MEM_MB);
-    std::printf("option name OwnBook type check default true\n");
+    for (const UciOption& o : uci_options()) std::printf("option name %s %s\n", o.name, o.declaration.c_str());
     std::printf("uciok\n");
 }
 
 // ---- commands ----
 
+// "setoption name NAME [value VALUE]"; names are matched without regard to case.
 void uci_setoption(const std::vector<std::string>& words) {
     std::string name, value;
     std::string* into = nullptr;
@@ -186,13 +325,8 @@ void uci_setoption(const std::vector<std::string>& words) {
         else if (words[i] == "value") into = &value;
         else if (into) *into += (into->empty() ? "" : " ") + words[i];
     }
-    if (strcasecmp(name.c_str(), "Hash") == 0 && !value.empty()) {
-        max_mem_mb = int(std::clamp(to_integer(value), MIN_MEM_MB, MAX_MEM_MB));
-        init_tt();
-    } else if (strcasecmp(name.c_str(), "OwnBook") == 0) {
-        if (strcasecmp(value.c_str(), "true") == 0) own_book = true;
-        else if (strcasecmp(value.c_str(), "false") == 0) own_book = false;
-    }
+    for (const UciOption& o : uci_options())
+        if (strcasecmp(name.c_str(), o.name) == 0) o.set(value);
 }
 
 }  // namespace
@@ -231,31 +365,80 @@ void uci_position(const char* args) {
 
 namespace {
 
-// Searches and prints the bestmove; false when "quit" came during the search.
+// "searchmoves": the root moves named, as identities of the generated moves (a promotion
+// named with any piece stands for the one the generator makes); names that are not legal here
+// are left out.
+void set_search_moves(const std::vector<std::string>& texts) {
+    search_moves_count = 0;
+    Move list[MAX_MOVES];
+    const int n = genmoves_general(BOARD, BINDEX, list, SOM, last_move);
+    for (const std::string& text : texts) {
+        const Move parsed = move_parser(text.c_str(), BINDEX, SOM);
+        if (!parsed) continue;
+        for (int i = 0; i < n && search_moves_count < MAX_MOVES; i++) {
+            const bool same = move_id(list[i]) == move_id(parsed) ||
+                              (piece_from(list[i]) == PAWN && piece_to(list[i]) != PAWN &&
+                               sq_from(list[i]) == sq_from(parsed) && sq_to(list[i]) == sq_to(parsed));
+            if (same) SEARCH_MOVES[search_moves_count++] = move_id(list[i]);
+        }
+    }
+    if (!texts.empty() && search_moves_count == 0) std::printf("info string no legal move in searchmoves\n");
+}
+
+// Searches and prints the bestmove; false when "quit" came during the search. "go ponder"
+// searches without a budget until "ponderhit" (then the go's own limits apply, counted from
+// the hit) or "stop" (then the bestmove comes at once).
 bool uci_go(const char* args) {
     if (!position_set) uci_position("startpos");
-    const SearchPlan plan = plan_search(parse_go(args), SOM, max_depth);
+    GoLimits limits = parse_go(args);
+    const bool ponder = limits.ponder;
+    limits.ponder = false;  // the plan is the one that holds from the ponder hit
+    const SearchPlan plan = plan_search(limits, SOM, max_depth);
+    bool pondering;
     {
         std::lock_guard<std::mutex> guard(input.lock);
-        input.until_stop = plan.until_stop;
-        if (plan.until_stop && input.ended) STOP_REQUESTED = true;
+        pondering = ponder && !input.early_hit;
+        input.pondering = pondering;
+        input.until_stop = pondering || plan.until_stop;
+        input.until_stop_after_hit = plan.until_stop;
+        input.hit_budget = plan.budget;
+        if (input.until_stop && input.ended) {
+            input.stop_asked = true;
+            STOP_REQUESTED = true;
+        }
     }
     Move best = 0;
+    printed_lines = false;
     if (PLY < MAX_GAME_PLY) {
-        max_time_per_move = plan.budget;
+        set_search_moves(limits.search_moves);
+        budget_origin = 0;
+        max_time_per_move = pondering ? UNLIMITED_BUDGET : plan.budget;
         Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
         best = rootsearch(SOM, plan.depth, last_move);
+        search_moves_count = 0;
+        budget_origin = 0;
+        if (best) print_line_of(best);
     }
     bool quitting;
     {
         std::unique_lock<std::mutex> guard(input.lock);
-        if (plan.until_stop) input.changed.wait(guard, [] { return STOP_REQUESTED || input.ended; });
-        input.searching = false;
+        input.changed.wait(guard, [] { return !input.until_stop || input.stop_asked || input.ended; });
+        input.searching = input.pondering = false;
         quitting = input.quitting;
     }
     if (quitting) return false;
     print_bestmove(best);
     return true;
+}
+
+}  // namespace
+
+namespace {
+
+bool is_go_word(const std::string& word) {
+    static const char* const words[] = {"searchmoves", "ponder", "wtime", "btime", "winc",  "binc",
+                                        "movestogo",   "depth",  "nodes", "mate",  "movetime", "infinite"};
+    return std::any_of(std::begin(words), std::end(words), [&word](const char* w) { return word == w; });
 }
 
 }  // namespace
@@ -267,6 +450,11 @@ GoLimits parse_go(const char* args) {
         const bool has_value = i + 1 < w.size();
         const int64_t v = has_value ? to_integer(w[i + 1]) : 0;
         if (w[i] == "infinite") g.infinite = true;
+        else if (w[i] == "ponder") g.ponder = true;
+        else if (w[i] == "searchmoves") {
+            // the moves run to the next word of the go line
+            while (i + 1 < w.size() && !is_go_word(w[i + 1])) g.search_moves.push_back(w[++i]);
+        }
         else if (!has_value) continue;
         else if (w[i] == "wtime") g.time_ms[WHITE] = v;
         else if (w[i] == "btime") g.time_ms[BLACK] = v;
@@ -313,6 +501,7 @@ Next cmd_uci(const char*, const char*) {
     uci_mode = true;
     mute_comments = true;
     search_info_printer = print_uci_info;
+    stop_filter = uci_confirm_stop;
     print_handshake();
     return Next::Continue;
 }

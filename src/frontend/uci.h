@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "frontend/commands.h"
 
@@ -23,6 +25,8 @@ struct GoLimits {
     int64_t movetime_ms = -1;
     int depth = 0;                  // 0: not given
     bool infinite = false;
+    bool ponder = false;
+    std::vector<std::string> search_moves;  // as given, not yet checked
 };
 
 struct SearchPlan {

@@ -18,6 +18,7 @@
 #include "search/tt.h"
 
 void (*search_info_printer)(int iteration, int score, Move move) = nullptr;
+bool from_book = false;
 
 namespace {
 
@@ -202,6 +203,10 @@ const InfoDetail& info_detail() { return reported_detail; }
 int root_completed_depth() { return completed_depth; }
 int root_completed_score() { return completed_score; }
 
+void print_completed_line() {
+    if (completed_depth > 0) print_info(completed_depth, completed_score, completed_line, ScoreBound::Exact, 0, search_multipv > 1 ? 1 : 0);
+}
+
 Move rootsearch(int side, int depth_limit, Move last_move) {
     depth_limit = std::min(depth_limit, search_depth_cap);
     max_time_per_move = std::min(max_time_per_move, search_time_cap);
@@ -211,6 +216,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     elapsed = 0;
     TIMEOUT = 0;
     SELDEPTH = 0;
+    from_book = false;
     Hash_Stack[PLY] = k;
 
     completed_line.length = 0;
@@ -223,6 +229,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     if (own_book && PLY <= BOOK_PLY_LIMIT) {
         const Move book = book_move(BOARD, BINDEX, side, last_move);
         if (find_move(list, n, book) >= 0) {
+            from_book = true;
             set_line(completed_line, move_id(book) | rights, nullptr, 0);
             return move_id(book) | rights;
         }

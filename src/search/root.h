@@ -11,6 +11,8 @@ Move rootsearch(int side, int depth_limit, Move last_move);
 // Prints one information line in another protocol's form; when set, the header is not printed.
 // move is the line's first move; info_pv() (search/pv.h) holds the whole line being reported.
 extern void (*search_info_printer)(int iteration, int score, Move move);
+// Whether the last rootsearch answered from the opening book.
+extern bool from_book;
 
 // What the information line being printed reports besides info_pv(): whether its score is
 // exact or a bound, the score itself (for a bound, the bound; the xboard line shows the score
@@ -26,3 +28,6 @@ const InfoDetail& info_detail();
 // line is root_pv().
 int root_completed_depth();
 int root_completed_score();
+// Prints the last completed iteration's line again (its first MultiPV line), with the time and
+// nodes of now; nothing when no iteration completed.
+void print_completed_line();
