@@ -2,6 +2,7 @@
 // front end sends while the engine searches.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -17,11 +18,17 @@ const char* const HANDSHAKE =
     "id name Quill Vesk 0210 WZ\n"
     "id author the Quill Vesk developers\n"
     "option name Hash type spin default 64 min 1 max 65536\n"
+    "option name Clear Hash type button\n"
     "option name OwnBook type check default true\n"
+    "option name MultiPV type spin default 1 min 1 max 256\n"
+    "option name Ponder type check default false\n"
     "uciok\n";
 
-const std::regex INFO_LINE(R"(info depth \d+ score (cp|mate) -?\d+ time \d+ nodes \d+ nps \d+ pv [a-h][1-8][a-h][1-8][qrbn]?)");
-const std::regex BESTMOVE_LINE(R"(bestmove ([a-h][1-8][a-h][1-8][qrbn]?|0000))");
+#define MOVE_RE "[a-h][1-8][a-h][1-8][qrbn]?"
+const std::regex INFO_LINE(R"(info depth \d+ seldepth \d+ score (cp|mate) -?\d+( lowerbound)? time \d+ nodes \d+ nps \d+ hashfull \d+ pv )" MOVE_RE "( " MOVE_RE ")*");
+// a book move, or a search that completed no iteration
+const std::regex MOVE_ONLY_INFO_LINE(R"(info depth [01] score cp 0 time \d+ nodes \d+( nps 0)? pv )" MOVE_RE "( string book)?");
+const std::regex BESTMOVE_LINE("bestmove (" MOVE_RE "( ponder " MOVE_RE ")?|0000)");
 
 // The lines after "uciok", each checked to be a line UCI allows.
 std::vector<std::string> replies(const std::string& out) {
@@ -29,7 +36,8 @@ std::vector<std::string> replies(const std::string& out) {
     bool seen = false;
     for (const std::string& l : lines) {
         if (seen) {
-            EXPECT_TRUE(l == "readyok" || std::regex_match(l, INFO_LINE) || std::regex_match(l, BESTMOVE_LINE) ||
+            EXPECT_TRUE(l == "readyok" || std::regex_match(l, INFO_LINE) || std::regex_match(l, MOVE_ONLY_INFO_LINE) ||
+                        std::regex_match(l, BESTMOVE_LINE) ||
                         l.rfind("info string ", 0) == 0)
                 << "not a UCI line: '" << l << "'";
             after.push_back(l);
@@ -40,10 +48,11 @@ std::vector<std::string> replies(const std::string& out) {
     return after;
 }
 
+// The information lines with an exact score: one closes each iteration.
 std::vector<std::string> infos(const std::vector<std::string>& lines) {
     std::vector<std::string> v;
     for (const std::string& l : lines)
-        if (l.rfind("info depth", 0) == 0) v.push_back(l);
+        if (l.rfind("info depth", 0) == 0 && l.find(" lowerbound ") == std::string::npos) v.push_back(l);
     return v;
 }
 
@@ -54,15 +63,23 @@ std::vector<std::string> bestmoves(const std::vector<std::string>& lines) {
     return v;
 }
 
-// "depth score nodes move" of a search line in either protocol.
+// "depth score nodes move" of a search line in either protocol. A line that is not the last of
+// its depth reports a move that beat the best in a null-window test: xboard shows the score it
+// beat, UCI the bound it found, so its score is left out.
 std::vector<std::string> search_fingerprint(const std::string& out) {
     static const std::regex xboard_line(R"((\d+) (-?\d+) \d+ (\d+) (\S+)( \S+)*)");
-    static const std::regex uci_line(R"(info depth (\d+) score cp (-?\d+) time \d+ nodes (\d+) nps \d+ pv (\S+))");
-    std::vector<std::string> v;
+    static const std::regex uci_line(
+        R"(info depth (\d+) seldepth \d+ score cp (-?\d+)(?: lowerbound)? time \d+ nodes (\d+) nps \d+ hashfull \d+ pv (\S+).*)");
+    std::vector<std::array<std::string, 4>> found;
     std::smatch m;
     for (const std::string& l : split_lines(out))
         if (std::regex_match(l, m, xboard_line) || std::regex_match(l, m, uci_line))
-            v.push_back(m[1].str() + " " + m[2].str() + " " + m[3].str() + " " + m[4].str());
+            found.push_back({m[1].str(), m[2].str(), m[3].str(), m[4].str()});
+    std::vector<std::string> v;
+    for (size_t i = 0; i < found.size(); i++) {
+        const bool closing = i + 1 == found.size() || found[i + 1][0] != found[i][0];
+        v.push_back(found[i][0] + " " + (closing ? found[i][1] : "*") + " " + found[i][2] + " " + found[i][3]);
+    }
     return v;
 }
 
@@ -128,11 +145,15 @@ TEST(Uci, OwnBookSwitchesTheBookLookup) {
         dir_with_book());
     EXPECT_EQ(r.status, 0);
     std::vector<std::string> lines = replies(r.out);  // also: the book's "#" lines are gone
-    ASSERT_EQ(lines.size(), 4u) << r.out;
-    EXPECT_EQ(lines[0], "bestmove a2a3");
-    EXPECT_EQ(lines[1].rfind("info depth 1 ", 0), 0u);
-    EXPECT_NE(lines[2], "bestmove a2a3");
-    EXPECT_EQ(lines[3], "bestmove a2a3");
+    // a book move comes with an information line of its own, and no ponder move
+    const std::string book_info = "info depth 1 score cp 0 time 0 nodes 0 nps 0 pv a2a3 string book";
+    ASSERT_EQ(lines.size(), 6u) << r.out;
+    EXPECT_EQ(lines[0], book_info);
+    EXPECT_EQ(lines[1], "bestmove a2a3");
+    EXPECT_EQ(lines[2].rfind("info depth 1 ", 0), 0u);
+    EXPECT_NE(lines[3], "bestmove a2a3");
+    EXPECT_EQ(lines[4], book_info);
+    EXPECT_EQ(lines[5], "bestmove a2a3");
 }
 
 TEST(Uci, GoWithEachLimit) {
@@ -146,8 +167,8 @@ TEST(Uci, GoWithEachLimit) {
         {"go depth 1\n", 1, 1, "bestmove g1f3"},  // no position yet: the start position
         {"position startpos\ngo movetime 50\n", 1, 1000, ""},
         {"position startpos\ngo wtime 3000 btime 3000 winc 100 binc 100 movestogo 5\n", 1, 1000, ""},
-        // White's clock is below the latency reserve: it moves without an iteration
-        {"position startpos\ngo wtime 10 btime 60000\n", 0, 0, ""},
+        // White's clock is below the latency reserve: it moves without an iteration, and says so
+        {"position startpos\ngo wtime 10 btime 60000\n", 1, 1, ""},
         // Black to move reads btime
         {"position startpos moves e2e4\ngo wtime 10 btime 2000\n", 1, 1000, ""},
         {"position startpos\ngo infinite\nstop\n", 0, 1000, ""},
@@ -167,7 +188,7 @@ TEST(Uci, GoWithEachLimit) {
         EXPECT_LE(n, size_t(r.max_infos)) << r.session;
         ASSERT_EQ(bestmoves(lines).size(), 1u) << r.session;
         EXPECT_EQ(lines.back().rfind("bestmove", 0), 0u) << r.session;
-        if (*r.bestmove) EXPECT_EQ(lines.back(), r.bestmove) << r.session;
+        if (*r.bestmove) EXPECT_EQ(lines.back().substr(0, std::string(r.bestmove).size()), r.bestmove) << r.session;
         else EXPECT_NE(lines.back(), "bestmove 0000") << r.session;
     }
 }
@@ -178,7 +199,7 @@ TEST(Uci, MateScoresCountMoves) {
         "position fen 8/8/8/8/8/5k2/P4q2/7K w - - 0 1\ngo depth 3\n");
     std::vector<std::string> lines = replies(r.out);
     ASSERT_EQ(bestmoves(lines).size(), 2u);
-    EXPECT_NE(r.out.find("info depth 2 score mate 1 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("info depth 2 seldepth 2 score mate 1 "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("score mate -1 "), std::string::npos) << r.out;
 }
 
@@ -194,8 +215,7 @@ TEST(Uci, SearchesAsUnderXboard) {
     EXPECT_EQ(a, b);
     std::vector<std::string> moves = bestmoves(replies(uci.out));
     ASSERT_EQ(moves.size(), 2u);
-    EXPECT_NE(xb.out.find("move " + moves[0].substr(9) + " \n"), std::string::npos);
-    EXPECT_NE(xb.out.find("move " + moves[1].substr(9) + " \n"), std::string::npos);
+    for (const std::string& m : moves) EXPECT_NE(xb.out.find("move " + m.substr(9, m.find(' ', 9) - 9) + " \n"), std::string::npos) << m;
 }
 
 TEST(UciDuringSearch, IsreadyAndStopAreAnsweredWhileSearching) {
@@ -231,7 +251,7 @@ TEST(UciDuringSearch, InfiniteWaitsForStopEvenWhenTheSearchIsDone) {
     ASSERT_EQ(seen.back().rfind("info depth 96", 0), 0u);
     EXPECT_TRUE(bestmoves(q.read_for(300)).empty());
     q.send("stop");
-    EXPECT_EQ(q.read_until("bestmove").back(), "bestmove a1a8");
+    EXPECT_EQ(q.read_until("bestmove").back().substr(0, 13), "bestmove a1a8");
 }
 
 TEST(UciDuringSearch, QuitEndsTheProgramMidSearch) {
