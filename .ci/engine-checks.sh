@@ -80,6 +80,10 @@ else
   failed=1
 fi
 
+# 4096 MB is 2^32 bytes: a 32-bit build must shrink the table, not wrap its size to nothing
+talk 'xboard\nmemory 4096\nnew\nsd 4\ngo\nquit\n'
+same "xboard memory 4096: a search still plays" "move g1f3 " "$(grep '^move ' <<<"$out")"
+
 talk 'uci\nposition startpos\ngo depth 6\n'
 same "uci: id name" "id name $name" "$(grep '^id name' <<<"$out")"
 same "uci go depth 6: last line and result" "info depth 6 score cp 0 time T nodes 16063 nps N pv g1f3
