@@ -11,7 +11,6 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <strings.h>
 #include <thread>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "frontend/game_record.h"
 #include "frontend/notation.h"
 #include "frontend/output.h"
+#include "frontend/platform.h"
 #include "frontend/settings.h"
 #include "frontend/xboard.h"
 #include "search/root.h"
@@ -83,15 +83,7 @@ InputQueue& input = *new InputQueue;
 // One whole line, however long ("position ... moves" lists grow with the game). As in the
 // xboard loop, a line ends for the engine at a NUL byte in it.
 bool read_line(FILE* in, std::string& line) {
-    char* buffer = nullptr;
-    size_t capacity = 0;
-    const ssize_t n = getline(&buffer, &capacity, in);
-    if (n < 0) {
-        std::free(buffer);
-        return false;
-    }
-    line.assign(buffer, strnlen(buffer, size_t(n)));
-    std::free(buffer);
+    if (!read_whole_line(in, line)) return false;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     return true;
 }
@@ -280,8 +272,8 @@ struct UciOption {
 };
 
 bool parse_check(const std::string& value, bool& into) {
-    if (strcasecmp(value.c_str(), "true") == 0) into = true;
-    else if (strcasecmp(value.c_str(), "false") == 0) into = false;
+    if (equal_ignoring_case(value, "true")) into = true;
+    else if (equal_ignoring_case(value, "false")) into = false;
     else return false;
     return true;
 }
@@ -326,7 +318,7 @@ void uci_setoption(const std::vector<std::string>& words) {
         else if (into) *into += (into->empty() ? "" : " ") + words[i];
     }
     for (const UciOption& o : uci_options())
-        if (strcasecmp(name.c_str(), o.name) == 0) o.set(value);
+        if (equal_ignoring_case(name, o.name)) o.set(value);
 }
 
 }  // namespace
