@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# quill against itself under the fastchess match manager, as UCI match testers run it: 20 games
+# at 5+0.05. fastchess checks every info line it reads; no "Illegal PV move" and no "Bestmove
+# does not match beginning of last PV" warning may appear, no game may be lost on time or by
+# an illegal move. The UCI compliance steps run first.
+set -euo pipefail
+
+# the shared tools sit beside the repository (or beside its worktrees); FASTCHESS names another copy
+FASTCHESS="${FASTCHESS:-}"
+for candidate in "$PWD/../shared/tools/fastchess" "$PWD/../../shared/tools/fastchess"; do
+    [ -z "$FASTCHESS" ] && [ -x "$candidate" ] && FASTCHESS="$candidate"
+done
+if [ -z "$FASTCHESS" ] || [ ! -x "$FASTCHESS" ]; then
+    echo "uci fastchess match: SKIPPED, fastchess not found (../shared/tools/fastchess; set FASTCHESS to its path)"
+    exit 0
+fi
+openings="$(dirname "$FASTCHESS")/openings.epd"
+
+QUILL="$PWD/build/quill"
+if [ ! -x "$QUILL" ]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build -j "$(nproc)" --target quill
+fi
+
+GAMES="${UCI_FASTCHESS_GAMES:-20}"
+TC="${UCI_FASTCHESS_TC:-5+0.05}"
+concurrency=$(( $(nproc) / 2 ))
+[ "$concurrency" -lt 1 ] && concurrency=1
+[ "$concurrency" -gt 4 ] && concurrency=4
+
+work="$(mktemp -d /tmp/quill-uci-fastchess-XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+
+echo "uci fastchess: compliance"
+set +e
+(cd "$work" && timeout 300 "$FASTCHESS" --compliance "$QUILL" </dev/null >"$work/compliance.out" 2>&1)
+status=$?
+set -e
+if [ "$status" -ne 0 ] || ! grep -q 'Engine passed all compliance checks' "$work/compliance.out"; then
+    echo "uci fastchess: compliance FAILED (status $status):"
+    cat "$work/compliance.out"
+    exit 1
+fi
+
+opening_args=()
+[ -f "$openings" ] && opening_args=(-openings "file=$openings" format=epd order=random)
+echo "uci fastchess: $GAMES games of quill against itself at $TC, $concurrency at a time"
+set +e
+(cd "$work" && timeout 900 "$FASTCHESS" \
+    -engine "cmd=$QUILL" name=quill-a -engine "cmd=$QUILL" name=quill-b \
+    -each tc="$TC" option.Hash=16 -rounds $(( GAMES / 2 )) -games 2 -repeat -concurrency "$concurrency" \
+    "${opening_args[@]}" -pgnout "file=$work/games.pgn" -log "file=$work/fastchess.log" level=warn \
+    </dev/null >"$work/match.out" 2>&1)
+status=$?
+set -e
+
+fail() {
+    echo "uci fastchess match FAILED: $*"
+    cat "$work/match.out"
+    [ -f "$work/fastchess.log" ] && { echo "--- fastchess.log (tail)"; tail -n 40 "$work/fastchess.log"; }
+    exit 1
+}
+[ "$status" -eq 0 ] || fail "fastchess ended with status $status"
+cat "$work/match.out" "$work/fastchess.log" 2>/dev/null >"$work/all.out" || true
+illegal_pv=$(grep -c 'Illegal PV move' "$work/all.out" || true)
+bestmove_pv=$(grep -c 'Bestmove does not match beginning of last PV' "$work/all.out" || true)
+played=$(grep -c '^\[Result ' "$work/games.pgn" || true)
+echo "uci fastchess: $played games; warnings: $illegal_pv \"Illegal PV move\", $bestmove_pv \"Bestmove does not match beginning of last PV\""
+[ "$played" -eq "$GAMES" ] || fail "expected $GAMES games, found $played"
+[ "$illegal_pv" -eq 0 ] || fail "illegal PV moves"
+[ "$bestmove_pv" -eq 0 ] || fail "a bestmove that does not begin the last PV"
+if grep -Ei 'illegal move|loses on time|time forfeit|disconnect|crash' "$work/games.pgn" "$work/all.out"; then
+    fail "a game ended by an illegal move, a time forfeit or a crash"
+fi
+grep -E '^(Results|Elo|Games|Ptnml)' "$work/match.out" | tail -n 4 | sed 's/^/  /' || true
+echo "uci fastchess: passed"
