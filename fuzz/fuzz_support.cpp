@@ -14,6 +14,7 @@
 #include "frontend/settings.h"
 #include "search/killers.h"
 #include "search/root.h"
+#include "search/root_limits.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
@@ -67,6 +68,10 @@ void fuzz_reset_state() {
     mute_comments = false;
     own_book = true;
     search_info_printer = nullptr;
+    stop_filter = nullptr;
+    search_multipv = 1;
+    search_moves_count = 0;
+    budget_origin = 0.0;
     STOP_REQUESTED = false;
     if (max_mem_mb != FUZZ_MEM_MB || core != tt_entries_for(FUZZ_MEM_MB)) {
         max_mem_mb = FUZZ_MEM_MB;

@@ -21,11 +21,7 @@
 
 namespace {
 
-#ifdef QUILL_SANITIZED
-constexpr int WAC_DEPTH = 6;  // the sanitizer build is many times slower; depth 8 takes minutes there
-#else
 constexpr int WAC_DEPTH = 8;
-#endif
 
 std::vector<std::string> words_of(const std::string& text) {
     std::istringstream in(text);
