@@ -40,6 +40,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     start = SearchClock::now();
     elapsed = 0;
     TIMEOUT = 0;
+    search_visits = 0;
     Hash_Stack[PLY] = k;
 
     Move list[MAX_MOVES];

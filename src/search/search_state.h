@@ -3,6 +3,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+
+#include "board/types.h"
+#include "frontend/settings.h"
 
 using SearchClock = std::chrono::steady_clock;
 
@@ -17,4 +21,25 @@ extern std::atomic<bool> STOP_REQUESTED;
 inline double update_elapsed() {
     elapsed = std::chrono::duration<double>(SearchClock::now() - start).count();
     return elapsed;
+}
+
+// Limits a front end may set for one search besides the budget: a node count (about: it is
+// read with the clock) and a mate distance in moves after which deepening stops (0: none).
+extern uint64_t search_node_limit;
+extern int search_mate_moves;
+
+// Nodes of either search visited since the root started; paces the clock reads.
+extern uint64_t search_visits;
+constexpr uint64_t CLOCK_CHECK_INTERVAL = 1024;  // a power of two
+
+// True once the search must end: the budget is spent, a stop was requested or the node limit
+// is reached. Read every CLOCK_CHECK_INTERVAL nodes of both searches, so that a capture
+// sequence cannot outrun the clock, and sets TIMEOUT when it fires.
+inline bool search_interrupted() {
+    if (TIMEOUT) return true;
+    if ((++search_visits & (CLOCK_CHECK_INTERVAL - 1)) != 0) return false;
+    if (update_elapsed() >= max_time_per_move || STOP_REQUESTED.load(std::memory_order_relaxed) ||
+        NODECOUNT >= search_node_limit)
+        TIMEOUT = 1;
+    return TIMEOUT;
 }
