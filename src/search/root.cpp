@@ -15,6 +15,7 @@
 #include "search/tt.h"
 
 void (*search_info_printer)(int iteration, int score, Move move) = nullptr;
+bool from_book = false;
 
 namespace {
 
@@ -41,6 +42,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     elapsed = 0;
     TIMEOUT = 0;
     search_visits = 0;
+    from_book = false;
     Hash_Stack[PLY] = k;
 
     Move list[MAX_MOVES];
@@ -50,7 +52,10 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     const Move rights = Move(BOARD[CASTLE_WORD] & 15) << 30;
     if (own_book && PLY <= BOOK_PLY_LIMIT) {
         const Move book = book_move(BOARD, BINDEX, side, last_move);
-        if (find_move(list, n, book) >= 0) return move_id(book) | rights;
+        if (find_move(list, n, book) >= 0) {
+            from_book = true;
+            return move_id(book) | rights;
+        }
     }
 
     // the table's move of this position, if it is legal here, goes first
@@ -109,6 +114,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
         if (!TIMEOUT) print_info(i, score, result);
         completed = i;
         first = newbest;
+        if (finished && mate_within(score, PLY, search_mate_moves)) break;
     }
 
     update_elapsed();
