@@ -162,7 +162,7 @@ void print_book_info(Move move) {
     char move_text[MOVE_TEXT_SIZE], line[96];
     move2alg(move, move_text);
     if (move_text[4] == ' ') move_text[4] = 0;
-    std::snprintf(line, sizeof line, "info depth 1 score cp 0 time 0 nodes 0 pv %s string book\n", move_text);
+    std::snprintf(line, sizeof line, "info depth 1 score cp 0 time 0 nodes 0 nps 0 pv %s string book\n", move_text);
     std::fputs(line, stdout);
 }
 
