@@ -224,7 +224,7 @@ void uci_position(const char* args) {
     position_set = true;
 
     if (i < words.size() && words[i] == "moves") i++;
-    for (; i < words.size() && PLY < MAX_GAME_PLY; i++) {
+    for (; i < words.size(); i++) {
         const Move m = legal_user_move(move_parser(words[i].c_str(), BINDEX, SOM));
         if (!m) {
             std::printf("info string illegal move %s\n", words[i].c_str());
