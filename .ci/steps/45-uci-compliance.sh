@@ -3,9 +3,9 @@
 # directory and with gnuchess-book's book there (a book move must still look like a search).
 set -euo pipefail
 
-# the shared tools sit beside the repository; FASTCHESS names another copy
+# the shared tools sit beside the repository (or beside its worktrees); FASTCHESS names another copy
 FASTCHESS="${FASTCHESS:-}"
-for candidate in "$PWD/../shared/tools/fastchess" /work/shared/tools/fastchess; do
+for candidate in "$PWD/../shared/tools/fastchess" "$PWD/../../shared/tools/fastchess" /work/shared/tools/fastchess; do
     [ -z "$FASTCHESS" ] && [ -x "$candidate" ] && FASTCHESS="$candidate"
 done
 if [ -z "$FASTCHESS" ] || [ ! -x "$FASTCHESS" ]; then
