@@ -258,7 +258,7 @@ bool uci_go(const char* args) {
     search_mate_moves = 0;
     if (from_book) print_book_info(best);
     // a mate asked for and proven needs no "stop"
-    const bool wait = plan.until_stop && !(!from_book && mate_within(best_score, PLY, plan.mate_moves));
+    const bool wait = plan.until_stop && (from_book || !mate_within(best_score, PLY, plan.mate_moves));
     bool quitting;
     {
         std::unique_lock<std::mutex> guard(input.lock);
