@@ -2,7 +2,7 @@
 # quill against itself under the fastchess match manager, as UCI match testers run it: 20 games
 # at 5+0.05. fastchess checks every info line it reads; no "Illegal PV move" and no "Bestmove
 # does not match beginning of last PV" warning may appear, no game may be lost on time or by
-# an illegal move. The UCI compliance steps run first.
+# an illegal move. (fastchess's compliance steps are step 45.)
 set -euo pipefail
 
 # the shared tools sit beside the repository (or beside its worktrees); FASTCHESS names another copy
@@ -30,17 +30,6 @@ concurrency=$(( $(nproc) / 2 ))
 
 work="$(mktemp -d /tmp/quill-uci-fastchess-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
-
-echo "uci fastchess: compliance"
-set +e
-(cd "$work" && timeout 300 "$FASTCHESS" --compliance "$QUILL" </dev/null >"$work/compliance.out" 2>&1)
-status=$?
-set -e
-if [ "$status" -ne 0 ] || ! grep -q 'Engine passed all compliance checks' "$work/compliance.out"; then
-    echo "uci fastchess: compliance FAILED (status $status):"
-    cat "$work/compliance.out"
-    exit 1
-fi
 
 opening_args=()
 [ -f "$openings" ] && opening_args=(-openings "file=$openings" format=epd order=random)

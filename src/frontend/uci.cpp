@@ -221,6 +221,15 @@ void print_uci_info(int iteration, int, Move) {
     std::fputs(line.c_str(), stdout);  // one write, so a "readyok" from the reader cannot split it
 }
 
+// A book move has no search behind it; front ends and checkers still expect an info line.
+void print_book_info(Move move) {
+    char move_text[MOVE_TEXT_SIZE], line[96];
+    move2alg(move, move_text);
+    if (move_text[4] == ' ') move_text[4] = 0;
+    std::snprintf(line, sizeof line, "info depth 1 score cp 0 time 0 nodes 0 nps 0 pv %s string book\n", move_text);
+    std::fputs(line, stdout);
+}
+
 // The last information line of a search names the move about to be played. When it does not
 // (a time-out after another move beat the best in a null-window test, a MultiPV line other
 // than the first) the last completed iteration's line is printed again; a book move, or a
@@ -236,10 +245,11 @@ void print_line_of(Move best) {
         print_completed_line();
         return;
     }
-    std::string text = from_book ? "info depth 1 score cp 0 time 0 nodes 0 nps 0 pv " : "info depth 0 score cp 0 time " +
-                                   std::to_string(int64_t(elapsed * 1000)) + " nodes " + std::to_string(NODECOUNT) + " pv ";
+    if (from_book) return print_book_info(best);
+    std::string text = "info depth 0 score cp 0 time " + std::to_string(int64_t(elapsed * 1000)) + " nodes " +
+                       std::to_string(NODECOUNT) + " pv ";
     append_move(text, best);
-    text += from_book ? " string book\n" : "\n";
+    text += '\n';
     std::fputs(text.c_str(), stdout);
 }
 
@@ -341,7 +351,7 @@ void uci_position(const char* args) {
     position_set = true;
 
     if (i < words.size() && words[i] == "moves") i++;
-    for (; i < words.size() && PLY < MAX_GAME_PLY; i++) {
+    for (; i < words.size(); i++) {
         const Move m = legal_user_move(move_parser(words[i].c_str(), BINDEX, SOM));
         if (!m) {
             std::printf("info string illegal move %s\n", words[i].c_str());
@@ -392,8 +402,10 @@ bool uci_go(const char* args) {
         pondering = ponder && !input.early_hit;
         input.pondering = pondering;
         input.until_stop = pondering || plan.until_stop;
-        input.until_stop_after_hit = plan.until_stop;
-        input.hit_budget = plan.budget;
+        // a "go ponder" with no limit at all answers at the hit: no front end would send the stop
+        const bool open_ended = plan.until_stop && !limits.infinite && limits.mate_moves == 0;
+        input.until_stop_after_hit = plan.until_stop && !open_ended;
+        input.hit_budget = open_ended ? 0 : plan.budget;
         if (input.until_stop && input.ended) {
             input.stop_asked = true;
             STOP_REQUESTED = true;
@@ -401,19 +413,26 @@ bool uci_go(const char* args) {
     }
     Move best = 0;
     printed_lines = false;
-    if (PLY < MAX_GAME_PLY) {
-        set_search_moves(limits.search_moves);
-        budget_origin = 0;
-        max_time_per_move = pondering ? UNLIMITED_BUDGET : plan.budget;
-        Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
-        best = rootsearch(SOM, plan.depth, last_move);
-        search_moves_count = 0;
-        budget_origin = 0;
-        if (best) print_line_of(best);
-    }
+    set_search_moves(limits.search_moves);
+    budget_origin = 0;
+    max_time_per_move = pondering ? UNLIMITED_BUDGET : plan.budget;
+    search_node_limit = plan.nodes;
+    search_mate_moves = plan.mate_moves;
+    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
+    best = rootsearch(SOM, plan.depth, last_move);
+    search_node_limit = UINT64_MAX;
+    search_mate_moves = 0;
+    search_moves_count = 0;
+    budget_origin = 0;
+    if (best) print_line_of(best);
     bool quitting;
     {
         std::unique_lock<std::mutex> guard(input.lock);
+        // a mate asked for and proven needs no "stop" (a ponder search still waits for its hit)
+        if (!from_book && mate_within(best_score, PLY, plan.mate_moves)) {
+            input.until_stop_after_hit = false;
+            if (!input.pondering) input.until_stop = false;
+        }
         input.changed.wait(guard, [] { return !input.until_stop || input.stop_asked || input.ended; });
         input.searching = input.pondering = false;
         quitting = input.quitting;
@@ -447,14 +466,17 @@ GoLimits parse_go(const char* args) {
             // the moves run to the next word of the go line
             while (i + 1 < w.size() && !is_go_word(w[i + 1])) g.search_moves.push_back(w[++i]);
         }
+        // a depth that is missing, unreadable or not positive still answers: one ply
+        else if (w[i] == "depth") g.depth = int(std::clamp<int64_t>(v, 1, MAX_PLY));
         else if (!has_value) continue;
         else if (w[i] == "wtime") g.time_ms[WHITE] = v;
         else if (w[i] == "btime") g.time_ms[BLACK] = v;
         else if (w[i] == "winc") g.inc_ms[WHITE] = v;
         else if (w[i] == "binc") g.inc_ms[BLACK] = v;
         else if (w[i] == "movestogo") g.moves_to_go = int(std::clamp<int64_t>(v, 0, 1000));
-        else if (w[i] == "movetime") g.movetime_ms = v;
-        else if (w[i] == "depth") g.depth = int(std::clamp<int64_t>(v, 0, MAX_PLY));
+        else if (w[i] == "movetime") g.movetime_ms = std::max<int64_t>(v, 0);
+        else if (w[i] == "nodes") g.nodes = std::max<int64_t>(v, 0);
+        else if (w[i] == "mate") g.mate_moves = int(std::clamp<int64_t>(v, 1, MAX_PLY));
     }
     return g;
 }
@@ -469,10 +491,14 @@ double uci_time_budget(double time_ms, double inc_ms, int moves_to_go) {
 SearchPlan plan_search(const GoLimits& g, int side, int depth_limit) {
     SearchPlan plan{UNLIMITED_BUDGET, depth_limit, false};
     if (g.depth > 0) plan.depth = std::min(g.depth, depth_limit);
-    if (g.infinite) plan.until_stop = true;
+    if (g.nodes >= 0) plan.nodes = uint64_t(g.nodes);
+    plan.mate_moves = g.mate_moves;
+    // pondering is searched as "infinite" is; "ponderhit" then answers as "stop" does
+    if (g.infinite || g.ponder) plan.until_stop = true;
     else if (g.movetime_ms >= 0) plan.budget = double(g.movetime_ms) / 1000;
     else if (g.time_ms[side] != -1) plan.budget = uci_time_budget(double(g.time_ms[side]), double(g.inc_ms[side]), g.moves_to_go);
-    else if (g.depth == 0) plan.until_stop = true;  // a bare "go" searches until "stop"
+    else if (g.mate_moves > 0) plan.until_stop = true;  // until the mate is proven
+    else if (g.depth == 0 && g.nodes < 0) plan.until_stop = true;  // a bare "go" searches until "stop"
     return plan;
 }
 

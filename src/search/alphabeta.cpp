@@ -52,11 +52,8 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
     const int dist = ply - PLY;
     pv_clear(dist);
     note_depth(dist);
-    // clock
-    if (update_elapsed() >= max_time_per_move || (STOP_REQUESTED.load(std::memory_order_relaxed) && stop_confirmed())) {
-        TIMEOUT = 1;
-        return 0;
-    }
+    // clock, stop request and node limit, read every CLOCK_CHECK_INTERVAL nodes
+    if (search_interrupted()) return 0;
     if (ply >= SEARCH_PLY_LIMIT) return static_score(side, kingincheck(BOARD, side), ply);
 
     // repetition: one earlier occurrence with the same side to move is a draw

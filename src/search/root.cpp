@@ -191,6 +191,7 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
         completed_depth = i;
         completed_score = score;
         completed = i;
+        if (mate_within(score, PLY, search_mate_moves)) break;
     }
     return result;
 }
@@ -216,6 +217,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     elapsed = 0;
     TIMEOUT = 0;
     SELDEPTH = 0;
+    search_visits = 0;
     from_book = false;
     Hash_Stack[PLY] = k;
 
@@ -306,6 +308,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
             if (!TIMEOUT) print_info(i, score, completed_line);
             completed = i;
             first = newbest;
+            if (finished && mate_within(score, PLY, search_mate_moves)) break;
         }
     }
 

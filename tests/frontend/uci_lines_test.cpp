@@ -324,14 +324,19 @@ TEST(UciLines, PonderWaitsForPonderhitOrStop) {
 
     // the hit: 2 s on the clock gives a budget of about 65 ms, counted from the hit
     q.send("go ponder wtime 2000 btime 2000");
-    EXPECT_TRUE(answers(q.read_for(400)).empty());
+    std::vector<std::string> seen = q.read_for(400), more;
+    EXPECT_TRUE(answers(seen).empty());
     q.send("isready");
-    EXPECT_EQ(q.read_until("readyok").back(), "readyok");
+    more = q.read_until("readyok");
+    EXPECT_EQ(more.back(), "readyok");
+    more.pop_back();
+    seen.insert(seen.end(), more.begin(), more.end());
     auto sent = std::chrono::steady_clock::now();
     q.send("ponderhit");
-    std::vector<std::string> seen = q.read_until("bestmove", 3000);
-    ASSERT_EQ(seen.back().rfind("bestmove ", 0), 0u);
+    more = q.read_until("bestmove", 3000);
+    ASSERT_EQ(more.back().rfind("bestmove ", 0), 0u);
     EXPECT_LT(ms_since(sent), 500);
+    seen.insert(seen.end(), more.begin(), more.end());
     check_answer(answers(seen)[0], START_FEN, {"e2e4"});
 
     // a stop: the bestmove at once
