@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iterator>
 #include <cinttypes>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,8 +24,8 @@
 #include "frontend/settings.h"
 #include "frontend/xboard.h"
 #include "search/root.h"
-#include "search/root_limits.h"
 #include "search/pv.h"
+#include "search/root_limits.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
@@ -117,7 +117,6 @@ bool uci_confirm_stop() {
     if (input.stop_asked || !input.hit_pending) return true;
     input.hit_pending = false;
     STOP_REQUESTED = false;
-    update_elapsed();
     budget_origin = std::chrono::duration<double>(input.hit_time - start).count();
     max_time_per_move = budget_origin + input.hit_budget;
     return false;
@@ -411,7 +410,6 @@ bool uci_go(const char* args) {
             STOP_REQUESTED = true;
         }
     }
-    Move best = 0;
     printed_lines = false;
     set_search_moves(limits.search_moves);
     budget_origin = 0;
@@ -419,7 +417,7 @@ bool uci_go(const char* args) {
     search_node_limit = plan.nodes;
     search_mate_moves = plan.mate_moves;
     Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
-    best = rootsearch(SOM, plan.depth, last_move);
+    const Move best = rootsearch(SOM, plan.depth, last_move);
     search_node_limit = UINT64_MAX;
     search_mate_moves = 0;
     search_moves_count = 0;
