@@ -42,8 +42,12 @@ bool first_word(const char* args, char* word, size_t size) {
     return n > 0;
 }
 
+// No position yet (none set up, or only refused ones): the start position, in the mode asked for.
 void ensure_position() {
-    if (!position_set) new_game(START_FEN);
+    if (position_set) return;
+    const int forced = force_mode;
+    new_game(START_FEN);
+    force_mode = forced;
 }
 
 // Takes back up to plies moves; the board is shown when any was taken back.
