@@ -57,11 +57,11 @@ void take_back(int plies) {
     if (taken) print_board();
 }
 
-// The budget for a search about to start, from the last clock the front end gave. PLY / 2 is
-// the number of moves the side to move has made since the set-up.
+// The budget for a search about to start, from the last clock the front end gave. Half the
+// game's plies is the number of moves the side to move has made since the set-up.
 void plan_from_clock() {
     if (clock_known && !fixed_time_per_move)
-        max_time_per_move = xboard_time_budget(time_left_computer, increment_seconds, max_moves, PLY / 2);
+        max_time_per_move = xboard_time_budget(time_left_computer, increment_seconds, max_moves, game_ply() / 2);
 }
 
 void print_move_line(Move move) {
@@ -138,7 +138,7 @@ Next cmd_time(const char*, const char* args) {
     std::sscanf(args, "%lf", &time_left_computer);
     if (fixed_time_per_move) return Next::Continue;
     clock_known = true;
-    max_time_per_move = time_budget(time_left_computer, increment_seconds, max_moves, PLY);
+    max_time_per_move = time_budget(time_left_computer, increment_seconds, max_moves, game_ply());
     return Next::Continue;
 }
 
@@ -207,10 +207,6 @@ Next cmd_go(const char*, const char*) {
     // the last move on the board is the engine's answer and nothing came since: never answer twice
     if (engine_replied) return Next::Continue;
     ensure_position();
-    if (PLY >= MAX_GAME_PLY) {
-        std::printf("Error (game too long): go\n");
-        return Next::Continue;
-    }
     Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
     plan_from_clock();
     const Move best = rootsearch(SOM, max_depth, last_move);
@@ -233,10 +229,6 @@ Next cmd_usermove(const char*, const char* args) {
     char text[WORD_SIZE];
     if (!first_word(args, text, sizeof text)) return Next::Continue;
     ensure_position();
-    if (PLY >= MAX_GAME_PLY) {
-        std::printf("Error (game too long): %s\n", text);
-        return Next::Continue;
-    }
     const Move m = legal_user_move(move_parser(text, BINDEX, SOM));
     if (!m) {
         std::printf("Illegal move: %s\n", text);

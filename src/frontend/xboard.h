@@ -5,9 +5,6 @@
 
 extern const char* const ENGINE_NAME;
 
-// A game stops taking moves here, so the search keeps room in Hash_Stack and Killers.
-constexpr int MAX_GAME_PLY = 1000;
-
 // The budget "time" computes from the clock (centiseconds), the level's increment and move
 // count, and the game ply at the "time" command, which comes before the opponent's move.
 double time_budget(double time_left_cs, double inc_seconds, int moves_per_control, int ply);
