@@ -322,7 +322,7 @@ TEST(UciLines, PonderWaitsForPonderhitOrStop) {
     q.read_until("uciok");
     q.send("position startpos moves e2e4");
 
-    // the hit: 2 s on the clock gives a budget of about 65 ms, counted from the hit
+    // the hit: 2 s on the clock gives a budget well below the bound, counted from the hit
     q.send("go ponder wtime 2000 btime 2000");
     std::vector<std::string> seen = q.read_for(400), more;
     EXPECT_TRUE(answers(seen).empty());
