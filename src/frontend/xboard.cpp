@@ -39,7 +39,11 @@ bool first_word(const char* args, char* word, size_t size) {
 }
 
 void ensure_position() {
-    if (!position_set) new_game(START_FEN);
+    if (position_set) return;
+    // a front end that never sends "new" (gnome-chess) may say "force" before the first move
+    const int forced = force_mode;
+    new_game(START_FEN);
+    force_mode = forced;
 }
 
 // Takes back up to plies moves; the board is shown when any was taken back.
