@@ -9,7 +9,6 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <strings.h>
 #include <thread>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "frontend/game_record.h"
 #include "frontend/notation.h"
 #include "frontend/output.h"
+#include "frontend/platform.h"
 #include "frontend/settings.h"
 #include "frontend/xboard.h"
 #include "search/root.h"
@@ -69,15 +69,7 @@ InputQueue& input = *new InputQueue;
 // One whole line, however long ("position ... moves" lists grow with the game). As in the
 // xboard loop, a line ends for the engine at a NUL byte in it.
 bool read_line(FILE* in, std::string& line) {
-    char* buffer = nullptr;
-    size_t capacity = 0;
-    const ssize_t n = getline(&buffer, &capacity, in);
-    if (n < 0) {
-        std::free(buffer);
-        return false;
-    }
-    line.assign(buffer, strnlen(buffer, size_t(n)));
-    std::free(buffer);
+    if (!read_whole_line(in, line)) return false;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     return true;
 }
@@ -186,12 +178,12 @@ void uci_setoption(const std::vector<std::string>& words) {
         else if (words[i] == "value") into = &value;
         else if (into) *into += (into->empty() ? "" : " ") + words[i];
     }
-    if (strcasecmp(name.c_str(), "Hash") == 0 && !value.empty()) {
+    if (equal_ignoring_case(name, "Hash") && !value.empty()) {
         max_mem_mb = int(std::clamp(to_integer(value), MIN_MEM_MB, MAX_MEM_MB));
         init_tt();
-    } else if (strcasecmp(name.c_str(), "OwnBook") == 0) {
-        if (strcasecmp(value.c_str(), "true") == 0) own_book = true;
-        else if (strcasecmp(value.c_str(), "false") == 0) own_book = false;
+    } else if (equal_ignoring_case(name, "OwnBook")) {
+        if (equal_ignoring_case(value, "true")) own_book = true;
+        else if (equal_ignoring_case(value, "false")) own_book = false;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "search/killers.h"
 #include "search/quiescence.h"
 #include "search/make_legal.h"
+#include "search/pv.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
@@ -47,6 +48,8 @@ inline int pv_child(bool pv, int side, int depth, int ply, Move m, int alpha, in
 
 int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes,
                   int null_ok) {
+    const int dist = ply - PLY;
+    pv_clear(dist);
     // clock
     if (update_elapsed() >= max_time_per_move || STOP_REQUESTED.load(std::memory_order_relaxed)) {
         TIMEOUT = 1;
@@ -111,6 +114,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                 save_to_tt(k, 0, s, FLAG_LOWER, d);
                 return int16_t(s);
             }
+            pv_clear(dist);  // the verification search ran at this distance
         }
     }
 
@@ -155,6 +159,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                 a = s;
                 best = hm;
                 flag = FLAG_EXACT;
+                pv_update(dist, hm);
             }
         }
     }
@@ -180,6 +185,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                 a = s;
                 best = m;
                 flag = FLAG_EXACT;
+                pv_update(dist, m);
             }
         }
     }
@@ -232,6 +238,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                 a = s;
                 best = m;
                 flag = FLAG_EXACT;
+                pv_update(dist, m);
             }
         }
     }

@@ -8,4 +8,5 @@ constexpr int BOOK_PLY_LIMIT = 32;
 Move rootsearch(int side, int depth_limit, Move last_move);
 
 // Prints one information line in another protocol's form; when set, the header is not printed.
+// move is the line's first move; info_pv() (search/pv.h) holds the whole line being reported.
 extern void (*search_info_printer)(int iteration, int score, Move move);

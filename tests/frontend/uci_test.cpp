@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "support/engine.h"
+#include "support/engine_name.h"
 #include "support/piped_engine.h"
 
 namespace {
 
-const char* const BANNER = "\nQuill Vesk 0210 WZ by the Quill Vesk developers\na bitboard chess engine for the xboard protocol\n\n";
+const char* const BANNER = "\n" EXPECTED_ENGINE_NAME " by the Quill Vesk developers\na bitboard chess engine for the xboard protocol\n\n";
 const char* const HANDSHAKE =
-    "id name Quill Vesk 0210 WZ\n"
+    "id name " EXPECTED_ENGINE_NAME "\n"
     "id author the Quill Vesk developers\n"
     "option name Hash type spin default 64 min 1 max 65536\n"
     "option name OwnBook type check default true\n"
@@ -56,7 +57,7 @@ std::vector<std::string> bestmoves(const std::vector<std::string>& lines) {
 
 // "depth score nodes move" of a search line in either protocol.
 std::vector<std::string> search_fingerprint(const std::string& out) {
-    static const std::regex xboard_line(R"((\d+) (-?\d+) \d+ (\d+) (\S+))");
+    static const std::regex xboard_line(R"((\d+) (-?\d+) \d+ (\d+) (\S+)( \S+)*)");
     static const std::regex uci_line(R"(info depth (\d+) score cp (-?\d+) time \d+ nodes (\d+) nps \d+ pv (\S+))");
     std::vector<std::string> v;
     std::smatch m;

@@ -16,6 +16,7 @@
 #include "frontend/settings.h"
 #include "frontend/xboard.h"
 #include "support/engine.h"
+#include "support/engine_name.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ const std::vector<std::string> START_DIAGRAM = {"###ABCDEFGH###", "#8 rnbqkbnr",
 const std::vector<std::string> AFTER_E2E4 = {"###ABCDEFGH###", "#8 rnbqkbnr", "#7 pppppppp", "#6 --------",
                                              "#5 --------",    "#4 ----P---", "#3 --------", "#2 PPPP-PPP",
                                              "#1 RNBQKBNR"};
-const std::regex INFO_LINE(R"((\d+) (-?\d+) (\d+) (\d+) ([a-h][1-8][a-h][1-8][nbrq]?))");
+// PLY SCORE TIME NODES and the principal variation, its first move the one the line is about.
+const std::regex INFO_LINE(R"((\d+) (-?\d+) (\d+) (\d+) ([a-h][1-8][a-h][1-8][nbrq]?)( [a-h][1-8][a-h][1-8][nbrq]?)*)");
 
 // The lines a session prints after "xboard" has switched the prompt off.
 std::vector<std::string> session(const std::string& commands) {
@@ -62,7 +64,7 @@ TEST(Xboard, FeatureLines) {
     RunResult r = run_quill("xboard\nprotover 2\nquit\n");
     const std::vector<std::string> lines = split_lines(r.out);
     const std::vector<std::string> expected = {
-        "> feature done=0",        "feature myname=\"Quill Vesk 0210 WZ\"", "feature reuse=1",
+        "> feature done=0",        "feature myname=\"" EXPECTED_ENGINE_NAME "\"", "feature reuse=1",
         "feature setboard=1",      "feature memory=1",
         "feature smp=1",           "feature usermove=1",
         "feature san=0",           "feature time=1",
