@@ -10,3 +10,5 @@ Move rootsearch(int side, int depth_limit, Move last_move);
 // Prints one information line in another protocol's form; when set, the header is not printed.
 // move is the line's first move; info_pv() (search/pv.h) holds the whole line being reported.
 extern void (*search_info_printer)(int iteration, int score, Move move);
+// Whether the last rootsearch answered from the opening book.
+extern bool from_book;
