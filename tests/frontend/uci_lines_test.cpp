@@ -129,10 +129,11 @@ void check_answer(const Answer& a, const std::string& fen, const std::vector<std
     }
 }
 
+// The first fifty positions of the WAC suite.
 std::vector<std::string> wac_fens() {
-    std::ifstream in(QUILL_SOURCE_DIR "/tests/frontend/wac50.epd");
+    std::ifstream in(QUILL_SOURCE_DIR "/tests/data/wac.epd");
     std::vector<std::string> fens;
-    for (std::string line; std::getline(in, line);) {
+    for (std::string line; fens.size() < 50 && std::getline(in, line);) {
         const std::vector<std::string> w = words_of(line);
         if (w.size() >= 4) fens.push_back(w[0] + " " + w[1] + " " + w[2] + " " + w[3] + " 0 1");
     }
