@@ -5,9 +5,11 @@
 
 #include "board/attacks.h"
 #include "board/types.h"
+#include "frontend/analysis.h"
 #include "frontend/commands.h"
 #include "frontend/game_record.h"
 #include "frontend/output.h"
+#include "frontend/ponder.h"
 #include "frontend/uci.h"
 #include "frontend/console_tests.h"
 #include "frontend/fen.h"
@@ -67,6 +69,9 @@ void fuzz_reset_state() {
     mute_comments = false;
     own_book = true;
     search_info_printer = nullptr;
+    analysing = false;
+    analysis_lines = false;
+    ponder_on = false;
     STOP_REQUESTED = false;
     if (max_mem_mb != FUZZ_MEM_MB || core != tt_entries_for(FUZZ_MEM_MB)) {
         max_mem_mb = FUZZ_MEM_MB;

@@ -5,9 +5,14 @@
 #include <csignal>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "board/attacks.h"
 #include "book/book.h"
+#include "frontend/analysis.h"
 #include "frontend/console_tests.h"
+#include "frontend/input.h"
+#include "frontend/ponder.h"
 #include "frontend/uci.h"
 #include "frontend/xboard.h"
 #include "search/killers.h"
@@ -59,6 +64,14 @@ const Command CommandTable[] = {
     {"undo", false, cmd_undo},
     {"remove", false, cmd_remove},
     {"st", false, cmd_st},
+    {"?", false, cmd_nothing},  // move now: the reader takes it during a search; else nothing to do
+    {"analyze", false, cmd_analyze},
+    {"exit", false, cmd_exit},
+    {".", false, cmd_status},
+    {"hard", false, cmd_hard},
+    {"easy", false, cmd_easy},
+    {"hint", false, cmd_nothing},
+    {"bk", false, cmd_nothing},
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -85,16 +98,35 @@ Next dispatch(const char* line) {
     return Next::Continue;
 }
 
-void command_loop(FILE* in, bool in_ends) {
+namespace {
+
+// A file read as standard input is a script: read as a batch, not as a front end's messages.
+bool is_regular_file(FILE* in) {
+    struct stat st;
+    return fstat(fileno(in), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void run_commands() {
     char line[LINE_SIZE];
     for (;;) {
+        // thinking while listening: an analysis, or a ponder after the engine's move
+        analyse_if_due();
+        ponder_if_due();
         if (!xboard_mode) std::fputs("> ", stdout);
         std::fflush(stdout);
-        if (!std::fgets(line, LINE_SIZE, in)) return;  // end of input ends the program as quit does
+        if (!next_piece(line, LINE_SIZE)) return;  // end of input ends the program as quit does
         if (line[0] == '\n') continue;
         if (dispatch(line) == Next::End) return;
-        if (uci_mode) return uci_loop(in, in_ends);  // the rest of the run speaks UCI
+        if (uci_mode) return run_uci_commands();  // the rest of the run speaks UCI
     }
+}
+
+}  // namespace
+
+void command_loop(FILE* in, bool in_ends) {
+    input_open(in, in_ends || is_regular_file(in));
+    run_commands();
+    input_close(in_ends);
 }
 
 void print_banner() {

@@ -1,21 +1,18 @@
-// UCI commands, the reader thread that keeps input flowing during a search, and the UCI clock.
+// UCI commands, their search under the shared input reader, and the UCI clock.
 #include "frontend/uci.h"
 
 #include <algorithm>
 #include <cinttypes>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <string>
 #include <strings.h>
-#include <thread>
 #include <vector>
 
 #include "book/polyglot_key.h"
 #include "frontend/fen.h"
 #include "frontend/game_record.h"
+#include "frontend/input.h"
 #include "frontend/notation.h"
 #include "frontend/output.h"
 #include "frontend/settings.h"
@@ -42,107 +39,7 @@ std::vector<std::string> split_words(const char* text) {
     }
 }
 
-std::string first_word(const std::string& line) {
-    std::vector<std::string> words = split_words(line.c_str());
-    return words.empty() ? std::string() : words[0];
-}
-
 int64_t to_integer(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
-
-// ---- input while searching ----
-
-// Lines wait here for the command loop. While a search runs the reader answers "isready"
-// itself and turns "stop" and "quit" into STOP_REQUESTED, which the search's clock step reads.
-struct InputQueue {
-    std::mutex lock;
-    std::condition_variable changed;
-    std::deque<std::string> lines;
-    bool ended = false;       // the input is closed
-    bool searching = false;   // from the pop of a "go" until its bestmove
-    bool until_stop = false;  // the running search ends only on request
-    bool quitting = false;    // "quit" arrived during the search
-};
-
-// Never destroyed: the reader may still sit in a read when the program exits.
-InputQueue& input = *new InputQueue;
-
-// One whole line, however long ("position ... moves" lists grow with the game). As in the
-// xboard loop, a line ends for the engine at a NUL byte in it.
-bool read_line(FILE* in, std::string& line) {
-    char* buffer = nullptr;
-    size_t capacity = 0;
-    const ssize_t n = getline(&buffer, &capacity, in);
-    if (n < 0) {
-        std::free(buffer);
-        return false;
-    }
-    line.assign(buffer, strnlen(buffer, size_t(n)));
-    std::free(buffer);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    return true;
-}
-
-bool go_waiting() {
-    return std::any_of(input.lines.begin(), input.lines.end(), [](const std::string& l) { return first_word(l) == "go"; });
-}
-
-void read_input(FILE* in) {
-    std::string line;
-    for (;;) {
-        const bool got = read_line(in, line);
-        std::lock_guard<std::mutex> guard(input.lock);
-        if (!got) {
-            input.ended = true;
-            if (input.searching && input.until_stop) STOP_REQUESTED = true;
-            input.changed.notify_all();
-            return;
-        }
-        const std::string word = first_word(line);
-        if (input.searching && word == "quit") {
-            STOP_REQUESTED = true;
-            input.quitting = true;
-        }
-        // behind a queued "go" these belong to that search, which takes them when it starts
-        if (input.searching && !go_waiting()) {
-            if (word == "isready") {
-                std::fputs("readyok\n", stdout);
-                continue;
-            }
-            if (word == "stop") STOP_REQUESTED = true;
-        }
-        input.lines.push_back(line);
-        input.changed.notify_all();
-    }
-}
-
-// The next line for the loop; false once the input has ended and every line is taken.
-// Taking a "go" starts the searching state, so requests already queued behind it count.
-bool next_line(std::string& line) {
-    std::unique_lock<std::mutex> guard(input.lock);
-    input.changed.wait(guard, [] { return !input.lines.empty() || input.ended; });
-    if (input.lines.empty()) return false;
-    line = input.lines.front();
-    input.lines.pop_front();
-    if (first_word(line) != "go") return true;
-
-    input.searching = true;
-    input.until_stop = false;
-    input.quitting = false;
-    STOP_REQUESTED = false;
-    for (auto it = input.lines.begin(); it != input.lines.end();) {
-        const std::string word = first_word(*it);
-        if (word == "go") break;  // what follows belongs to the next search
-        if (word == "stop" || word == "quit") STOP_REQUESTED = true;
-        if (word == "quit") input.quitting = true;
-        if (word == "isready") {
-            std::fputs("readyok\n", stdout);
-            it = input.lines.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    return true;
-}
 
 // ---- output ----
 
@@ -231,29 +128,21 @@ void uci_position(const char* args) {
 
 namespace {
 
-// Searches and prints the bestmove; false when "quit" came during the search.
+// Searches and prints the bestmove; false when "quit" came during the search. Meanwhile the
+// reader answers "isready" and "stop" at once; a "go" waits in the queue for this bestmove.
 bool uci_go(const char* args) {
     if (!position_set) uci_position("startpos");
     const SearchPlan plan = plan_search(parse_go(args), SOM, max_depth);
-    {
-        std::lock_guard<std::mutex> guard(input.lock);
-        input.until_stop = plan.until_stop;
-        if (plan.until_stop && input.ended) STOP_REQUESTED = true;
-    }
+    listen(Listening::Uci, plan.until_stop);
     Move best = 0;
     if (PLY < MAX_GAME_PLY) {
         max_time_per_move = plan.budget;
         Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
         best = rootsearch(SOM, plan.depth, last_move);
     }
-    bool quitting;
-    {
-        std::unique_lock<std::mutex> guard(input.lock);
-        if (plan.until_stop) input.changed.wait(guard, [] { return STOP_REQUESTED || input.ended; });
-        input.searching = false;
-        quitting = input.quitting;
-    }
-    if (quitting) return false;
+    if (plan.until_stop) wait_for_stop();
+    stop_listening();
+    if (quit_pending()) return false;
     print_bestmove(best);
     return true;
 }
@@ -317,11 +206,9 @@ Next cmd_uci(const char*, const char*) {
     return Next::Continue;
 }
 
-namespace {
-
 void run_uci_commands() {
     std::string line;
-    while (next_line(line)) {
+    while (next_whole_line(line)) {
         const std::vector<std::string> words = split_words(line.c_str());
         if (words.empty()) continue;
         const std::string& word = words[0];
@@ -334,18 +221,4 @@ void run_uci_commands() {
         else if (word == "position") uci_position(args);
         else if (word == "go" && !uci_go(args)) return;
     }
-}
-
-}  // namespace
-
-void uci_loop(FILE* in, bool wait_for_reader) {
-    {
-        std::lock_guard<std::mutex> guard(input.lock);
-        input.lines.clear();
-        input.ended = input.searching = input.until_stop = input.quitting = false;
-    }
-    std::thread reader(read_input, in);
-    run_uci_commands();
-    if (wait_for_reader) reader.join();
-    else reader.detach();
 }

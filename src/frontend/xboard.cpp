@@ -9,8 +9,11 @@
 #include "board/movegen.h"
 #include "book/polyglot_key.h"
 #include "frontend/fen.h"
+#include "frontend/analysis.h"
 #include "frontend/game_record.h"
+#include "frontend/input.h"
 #include "frontend/notation.h"
+#include "frontend/ponder.h"
 #include "frontend/settings.h"
 #include "search/root.h"
 #include "search/search_state.h"
@@ -49,6 +52,15 @@ void take_back(int plies) {
     if (taken) print_board();
 }
 
+// A game search: while it runs, "?" ends it with the best move so far and "quit" ends it for
+// good (then the move is not played).
+Move think(Move last) {
+    listen(Listening::Thinking);
+    const Move best = rootsearch(SOM, max_depth, last);
+    stop_listening();
+    return best;
+}
+
 void print_move_line(Move move) {
     char text[MOVE_TEXT_SIZE];
     move2alg(move, text);
@@ -71,6 +83,8 @@ double time_budget(double time_left_cs, double level_per_move, int moves_per_con
     // never plan more than half of what is left on the clock
     return std::min(budget > 0 ? budget : FALLBACK_TIME_PER_MOVE, time_left_cs / 200);
 }
+
+bool budget_is_fixed() { return fixed_time_per_move; }
 
 Move legal_user_move(Move parsed) {
     if (!parsed) return 0;
@@ -182,19 +196,20 @@ Next cmd_cores(const char*, const char* args) {
 
 Next cmd_go(const char*, const char*) {
     force_mode = 0;
-    if (engine_replied) return Next::Continue;
+    if (engine_replied || analysing) return Next::Continue;
     ensure_position();
     if (PLY >= MAX_GAME_PLY) {
         std::printf("Error (game too long): go\n");
         return Next::Continue;
     }
     Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
-    const Move best = rootsearch(SOM, max_depth, last_move);
-    if (!best) return Next::Continue;
+    const Move best = think(last_move);
+    if (!best || quit_pending()) return Next::Continue;
     play_recorded_move(best, last_move, engine_replied);
     print_move_line(best);
     SOM = 1 - SOM;
     last_move = best;
+    note_engine_move(best);
     return Next::Continue;
 }
 
@@ -224,15 +239,15 @@ Next cmd_usermove(const char*, const char* args) {
     play_recorded_move(m, last_move, replied_before);
     print_board();
     SOM = 1 - SOM;
-    if (force_mode) {
+    if (force_mode || analysing) {
         last_move = m;
         return Next::Continue;
     }
 
     Hash_Stack[PLY] = book_gen_key(BOARD, SOM, m);
-    const Move best = rootsearch(SOM, max_depth, m);
+    const Move best = think(m);
     engine_replied = 1;
-    if (!best) {
+    if (!best || quit_pending()) {
         last_move = m;
         return Next::Continue;
     }
@@ -243,6 +258,7 @@ Next cmd_usermove(const char*, const char* args) {
     std::printf("\neval score = %i\n", best_score);
     SOM = 1 - SOM;
     last_move = best;
+    note_engine_move(best);
     return Next::Continue;
 }
 

@@ -15,6 +15,9 @@ double time_budget(double time_left_cs, double level_per_move, int moves_per_con
 // The per-move time of a "level" control of base minutes:seconds.
 double level_budget(int minutes, int seconds, int moves_per_control);
 
+// Whether "st" fixed the budget, so that the clock does not change it.
+bool budget_is_fixed();
+
 // The legal move of the position that a parsed user move stands for, or 0. An opponent's
 // castling is judged by the rules of chess, not by the generators' stricter conditions.
 Move legal_user_move(Move parsed);

@@ -11,11 +11,13 @@
 #include "frontend/notation.h"
 #include "frontend/settings.h"
 #include "search/alphabeta.h"
+#include "search/progress.h"
 #include "search/pv.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
 void (*search_info_printer)(int iteration, int score, Move move) = nullptr;
+bool analysis_lines = false;
 
 namespace {
 
@@ -73,6 +75,7 @@ void set_checked_line(PvLine& line, Move first, int side, Move last_move, int de
 // "ITERATION SCORE CENTISECONDS NODES" and then the line's moves, one write per line.
 void print_info(int iteration, int score, const PvLine& line) {
     reported_line = line;
+    ROOT_PROGRESS.nodes.store(NODECOUNT, std::memory_order_relaxed);
     if (search_info_printer) return search_info_printer(iteration, score, line.moves[0]);
     char text[64 + PV_MAX * MOVE_TEXT_SIZE];
     int used = std::snprintf(text, sizeof text, "%i %i %i %" PRIu64, iteration, score, int(elapsed * 100), NODECOUNT);
@@ -107,10 +110,13 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     elapsed = 0;
     TIMEOUT = 0;
     Hash_Stack[PLY] = k;
+    ROOT_PROGRESS.start_ticks.store(start.time_since_epoch().count(), std::memory_order_relaxed);
+    publish_root_move(0, 0, 0);
 
     completed_line.length = 0;
     Move list[MAX_MOVES];
     const int n = genmoves_general(BOARD, BINDEX, list, side, last_move);
+    ROOT_PROGRESS.move_count.store(n, std::memory_order_relaxed);
     if (n == 0) return 0;
 
     const Move rights = Move(BOARD[CASTLE_WORD] & 15) << 30;
@@ -138,6 +144,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
         const int i = completed + 1;
         if (i > depth_limit || !(max_time_per_move > 2 * elapsed)) break;
 
+        publish_root_move(i, 1, first);
         domove(BOARD, BINDEX, first, side, 1, last_move);
         const int v = alphabeta(1 - side, i - 1, PLY + 1, first, -INF, INF, 1, 1);
         undomove(BOARD, BINDEX, first, side, 1, k);
@@ -153,10 +160,11 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
                 list[j] = with_score(m, -v);
                 continue;
             }
+            publish_root_move(i, j + 1, m);
             domove(BOARD, BINDEX, m, side, 1, last_move);
             int s = -alphabeta(1 - side, i - 1, PLY + 1, m, int16_t(-score - 1), int16_t(-score), 1, 1);
             if (s > score) {
-                if (!TIMEOUT) {
+                if (!TIMEOUT && !analysis_lines) {
                     update_elapsed();
                     PvLine just_m;
                     set_line(just_m, m, nullptr, 0);
@@ -174,6 +182,10 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
                 newbest = m;
                 score = s;
                 set_checked_line(line, m, side, last_move, i);
+                if (analysis_lines) {
+                    update_elapsed();
+                    print_info(i, score, line);
+                }
             } else {
                 list[j] = with_score(m, s - j);
             }

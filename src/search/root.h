@@ -10,3 +10,6 @@ Move rootsearch(int side, int depth_limit, Move last_move);
 // Prints one information line in another protocol's form; when set, the header is not printed.
 // move is the line's first move; info_pv() (search/pv.h) holds the whole line being reported.
 extern void (*search_info_printer)(int iteration, int score, Move move);
+// Analysis prints a new best move once its re-search has its score and line; a game prints it
+// before the re-search, with the score it beat.
+extern bool analysis_lines;
