@@ -83,9 +83,14 @@ void request_stop() {
     in_q.ponder_outcome = true;
 }
 
-void watch(Clock::time_point deadline) {
+// A ponder hit's budget, as a search on the engine's own time keeps it: no new iteration
+// after half of it, and the end at all of it.
+void watch(Clock::time_point half, Clock::time_point end) {
     std::unique_lock<std::mutex> guard(in_q.lock);
-    in_q.changed.wait_until(guard, deadline, [] { return !in_q.watching; });
+    in_q.changed.wait_until(guard, half, [] { return !in_q.watching; });
+    if (!in_q.watching) return;
+    STOP_AFTER_ITERATION = true;
+    in_q.changed.wait_until(guard, end, [] { return !in_q.watching; });
     if (in_q.watching) STOP_REQUESTED = true;
 }
 
@@ -96,10 +101,9 @@ bool react(const std::string& raw) {
     std::string word, arg;
     words_of(raw, word, arg);
     if (word == "quit") {
-        if (in_q.mode != Listening::Thinking || !in_q.script) {
-            request_stop();
-            in_q.quitting = true;
-        }
+        // a script's quit ends the program when its turn comes; it only stops what would wait
+        if (in_q.mode != Listening::Thinking || !in_q.script) request_stop();
+        if (in_q.mode == Listening::Uci || !in_q.script) in_q.quitting = true;
         return false;
     }
     if (in_q.mode == Listening::Uci) {
@@ -136,9 +140,9 @@ bool react(const std::string& raw) {
                 in_q.mode = Listening::Thinking;
                 const double seconds = ponder_hit_budget ? ponder_hit_budget(in_q.ponder_clock_cs) : 0.0;
                 in_q.watching = true;
-                const auto deadline =
-                    Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-                in_q.watchdog = std::thread(watch, deadline);
+                const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+                const auto now = Clock::now();
+                in_q.watchdog = std::thread(watch, now + budget / 2, now + budget);
                 return true;
             }
             if (!passive(word)) request_stop();
@@ -178,7 +182,7 @@ void read_input(FILE* in) {
             [[fallthrough]];
         default:  // nothing is left to end a ponder or an analysis, and nobody waits for the move
             request_stop();
-            in_q.quitting = true;
+            if (!in_q.script) in_q.quitting = true;
     }
     in_q.changed.notify_all();
 }
@@ -238,6 +242,7 @@ bool next_whole_line(std::string& line) {
 void listen(Listening what, bool until_stop) {
     std::lock_guard<std::mutex> guard(in_q.lock);
     STOP_REQUESTED = false;
+    STOP_AFTER_ITERATION = false;
     in_q.mode = what;
     in_q.until_stop = until_stop;
     in_q.stopped = in_q.hit = in_q.ponder_outcome = false;

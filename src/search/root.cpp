@@ -142,7 +142,8 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     PvLine line;  // the best line of the iteration being searched
     for (int completed = 0;;) {
         const int i = completed + 1;
-        if (i > depth_limit || !(max_time_per_move > 2 * elapsed)) break;
+        if (i > depth_limit || !(max_time_per_move > 2 * elapsed) || STOP_AFTER_ITERATION.load(std::memory_order_relaxed))
+            break;
 
         publish_root_move(i, 1, first);
         domove(BOARD, BINDEX, first, side, 1, last_move);

@@ -6,3 +6,4 @@ SearchClock::time_point start;
 double elapsed = 0.0;
 int best_score = 0;
 std::atomic<bool> STOP_REQUESTED{false};
+std::atomic<bool> STOP_AFTER_ITERATION{false};
