@@ -73,7 +73,7 @@ bool same_text(const std::string& a, const std::string& b) {
 bool passive(const std::string& word) {
     static const char* const words[] = {"time", "otim",     "post",     "nopost", "computer", "name", "rating",
                                         "ics",  "accepted", "rejected", "random", "hard",     ".",    "hint",
-                                        "bk",   "xboard",   "protover"};
+                                        "bk",   "xboard",   "protover", "?"};
     return std::any_of(std::begin(words), std::end(words), [&word](const char* w) { return word == w; });
 }
 

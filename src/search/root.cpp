@@ -77,7 +77,7 @@ void print_info(int iteration, int score, const PvLine& line) {
     reported_line = line;
     ROOT_PROGRESS.nodes.store(NODECOUNT, std::memory_order_relaxed);
     if (search_info_printer) return search_info_printer(iteration, score, line.moves[0]);
-    char text[64 + PV_MAX * MOVE_TEXT_SIZE];
+    char text[64 + PV_MAX * MOVE_TEXT_SIZE + 2];
     int used = std::snprintf(text, sizeof text, "%i %i %i %" PRIu64, iteration, score, int(elapsed * 100), NODECOUNT);
     for (int i = 0; i < line.length; i++) {
         char move[MOVE_TEXT_SIZE];
@@ -85,8 +85,8 @@ void print_info(int iteration, int score, const PvLine& line) {
         if (move[4] == ' ') move[4] = 0;
         used += std::snprintf(text + used, sizeof text - size_t(used), " %s", move);
     }
-    std::fputs(text, stdout);
-    std::fputs("\n", stdout);
+    std::snprintf(text + used, sizeof text - size_t(used), "\n");
+    std::fputs(text, stdout);  // one write, so that a line another thread prints cannot split it
     std::fflush(stdout);
 }
 
