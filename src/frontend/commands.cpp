@@ -5,13 +5,12 @@
 #include <csignal>
 #include <cstring>
 
-#include <sys/stat.h>
-
 #include "board/attacks.h"
 #include "book/book.h"
 #include "frontend/analysis.h"
 #include "frontend/console_tests.h"
 #include "frontend/input.h"
+#include "frontend/platform.h"
 #include "frontend/ponder.h"
 #include "frontend/uci.h"
 #include "frontend/xboard.h"
@@ -100,12 +99,6 @@ Next dispatch(const char* line) {
 
 namespace {
 
-// A file read as standard input is a script: read as a batch, not as a front end's messages.
-bool is_regular_file(FILE* in) {
-    struct stat st;
-    return fstat(fileno(in), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 void run_commands() {
     char line[LINE_SIZE];
     for (;;) {
@@ -124,6 +117,7 @@ void run_commands() {
 }  // namespace
 
 void command_loop(FILE* in, bool in_ends) {
+    // a file given as standard input is a script: read as a batch, not as a front end's messages
     input_open(in, in_ends || is_regular_file(in));
     run_commands();
     input_close(in_ends);

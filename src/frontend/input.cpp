@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "frontend/platform.h"
 #include "search/search_state.h"
 
 double (*ponder_hit_budget)(double time_left_cs) = nullptr;
@@ -149,17 +150,6 @@ bool react(const std::string& raw) {
             return false;
         default:
             return false;
-    }
-}
-
-// One line as it is in the input, with its newline when it has one; false at the end.
-bool read_raw_line(FILE* in, std::string& raw) {
-    raw.clear();
-    for (;;) {
-        const int c = std::fgetc(in);
-        if (c == EOF) return !raw.empty();
-        raw += char(c);
-        if (c == '\n') return true;
     }
 }
 

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include "book/polyglot_key.h"
@@ -15,6 +14,7 @@
 #include "frontend/input.h"
 #include "frontend/notation.h"
 #include "frontend/output.h"
+#include "frontend/platform.h"
 #include "frontend/settings.h"
 #include "frontend/xboard.h"
 #include "search/root.h"
@@ -83,12 +83,12 @@ void uci_setoption(const std::vector<std::string>& words) {
         else if (words[i] == "value") into = &value;
         else if (into) *into += (into->empty() ? "" : " ") + words[i];
     }
-    if (strcasecmp(name.c_str(), "Hash") == 0 && !value.empty()) {
+    if (equal_ignoring_case(name, "Hash") && !value.empty()) {
         max_mem_mb = int(std::clamp(to_integer(value), MIN_MEM_MB, MAX_MEM_MB));
         init_tt();
-    } else if (strcasecmp(name.c_str(), "OwnBook") == 0) {
-        if (strcasecmp(value.c_str(), "true") == 0) own_book = true;
-        else if (strcasecmp(value.c_str(), "false") == 0) own_book = false;
+    } else if (equal_ignoring_case(name, "OwnBook")) {
+        if (equal_ignoring_case(value, "true")) own_book = true;
+        else if (equal_ignoring_case(value, "false")) own_book = false;
     }
 }
 

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "support/engine.h"
+#include "support/engine_name.h"
 
 namespace {
 
 const char* const BANNER_AND_PROMPT =
-    "\nQuill Vesk 0210 WZ by the Quill Vesk developers\na bitboard chess engine for the xboard protocol\n\n> ";
+    "\n" EXPECTED_ENGINE_NAME " by the Quill Vesk developers\na bitboard chess engine for the xboard protocol\n\n> ";
 
 TEST(ConsoleHash, PrintsSevenDiagramsAndThePublishedKeys) {
     RunResult r = run_quill("hash\nxboard\nquit\n");

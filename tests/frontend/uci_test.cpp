@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "support/engine.h"
+#include "support/engine_name.h"
 #include "support/piped_engine.h"
 
 namespace {
 
-const char* const BANNER = "\nQuill Vesk 0210 WZ by the Quill Vesk developers\na bitboard chess engine for the xboard protocol\n\n";
+const char* const BANNER = "\n" EXPECTED_ENGINE_NAME " by the Quill Vesk developers\na bitboard chess engine for the xboard protocol\n\n";
 const char* const HANDSHAKE =
-    "id name Quill Vesk 0210 WZ\n"
+    "id name " EXPECTED_ENGINE_NAME "\n"
     "id author the Quill Vesk developers\n"
     "option name Hash type spin default 64 min 1 max 65536\n"
     "option name OwnBook type check default true\n"

@@ -16,6 +16,7 @@
 #include "frontend/settings.h"
 #include "frontend/xboard.h"
 #include "support/engine.h"
+#include "support/engine_name.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST(Xboard, FeatureLines) {
     RunResult r = run_quill("xboard\nprotover 2\nquit\n");
     const std::vector<std::string> lines = split_lines(r.out);
     const std::vector<std::string> expected = {
-        "> feature done=0",        "feature myname=\"Quill Vesk 0210 WZ\"", "feature reuse=1",
+        "> feature done=0",        "feature myname=\"" EXPECTED_ENGINE_NAME "\"", "feature reuse=1",
         "feature setboard=1",      "feature memory=1",
         "feature smp=1",           "feature usermove=1",
         "feature san=0",           "feature time=1",
