@@ -25,11 +25,11 @@ mkdir -p "$work/quill" "$work/fairymax" "$work/home"
 echo "analysis files in $work"
 fail() { echo "xboard analysis: $*" >&2; exit 1; }
 
-# Runs xboard with the given arguments until the debug log $1 shows a line matching $2 (or
-# $3 seconds pass), then ends it as a user closing the window would.
+# Runs xboard with the given arguments until the debug log $1 shows $3 lines matching $2 (or
+# $4 seconds pass), then ends it as a user closing the window would.
 run_until() {
-  local log="$1" pattern="$2" seconds="$3"
-  shift 3
+  local log="$1" pattern="$2" count="$3" seconds="$4"
+  shift 4
   HOME="$work/home" timeout -k 10 "$((seconds + 30))" xvfb-run -a /usr/games/xboard \
     -noGUI -saveSettingsOnExit false -soundProgram true \
     -fcp "$quill" -fd "$work/quill" -debugMode true -nameOfDebugFile "$log" "$@" \
@@ -38,7 +38,7 @@ run_until() {
   while [ "$waited" -lt "$seconds" ]; do
     sleep 1
     waited=$((waited + 1))
-    if [ -f "$log" ] && grep -qE "$pattern" "$log"; then break; fi
+    if [ -f "$log" ] && [ "$(grep -cE "$pattern" "$log" || true)" -ge "$count" ]; then break; fi
   done
   sleep 1
   kill -TERM "$pid" 2>/dev/null || true
@@ -48,7 +48,8 @@ run_until() {
 # --- Analysis mode on a loaded position: the search lines carry whole lines of play
 echo "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3" >"$work/position.fen"
 alog="$work/analysis.log"
-run_until "$alog" '<first : (9|[1-9][0-9]) -?[0-9]+ [0-9]+ [0-9]+ ([a-h][1-8][a-h][1-8][qrbn]? ){4}' 60 \
+# xboard asks for a status line every two seconds; the second answer ends the run
+run_until "$alog" '<first : stat01' 2 60 \
   -mode Analysis -lpf "$work/position.fen"
 grep -q '>first : analyze' "$alog" || fail "xboard never started the analysis"
 long_lines="$(grep -cE '<first : [0-9]+ -?[0-9]+ [0-9]+ [0-9]+ ([a-h][1-8][a-h][1-8][qrbn]? ?){3,}$' "$alog" || true)"
@@ -70,7 +71,7 @@ cat >"$work/game.pgn" <<'EOF'
 1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 *
 EOF
 flog="$work/analyzefile.log"
-run_until "$flog" '>first : exit' 60 -lgf "$work/game.pgn" -mode AnalyzeFile -timeDelay 1
+run_until "$flog" '>first : exit' 1 60 -lgf "$work/game.pgn" -mode AnalyzeFile -timeDelay 1
 sent="$(grep -oE '>first : (usermove )?[a-h][1-8][a-h][1-8]' "$flog" | grep -oE '[a-h][1-8][a-h][1-8]$' | tr '\n' ' ' || true)"
 [ "$sent" = "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 " ] || fail "AnalyzeFile sent '$sent'"
 grep -q '>first : exit' "$flog" || fail "AnalyzeFile did not reach the end of the game"
