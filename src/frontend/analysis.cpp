@@ -53,7 +53,7 @@ void print_analysis_status() {
 }
 
 void analyse_if_due() {
-    if (!analysing || !position_set || PLY >= MAX_GAME_PLY || already_analysed()) return;
+    if (!analysing || !position_set || already_analysed()) return;
     // the game's budget and book wait for the game; analysis has neither
     const double budget = max_time_per_move;
     const bool book = own_book;

@@ -113,7 +113,8 @@ bool react(const std::string& raw) {
             std::fputs("readyok\n", stdout);
             return true;
         }
-        if (word == "stop") {
+        // a ponder search is answered on "ponderhit" as on "stop"
+        if (word == "stop" || word == "ponderhit") {
             request_stop();
             return true;
         }

@@ -11,7 +11,7 @@ enum class Listening {
     Thinking,   // a game search on the engine's time: "?" moves now, "quit" ends it
     Pondering,  // on the opponent's time: the expected move is a hit, most else stops it
     Analysing,  // "." is answered at once, a change of position stops it
-    Uci,        // "stop" and "isready" are answered at once, "quit" ends it
+    Uci,        // "stop", "ponderhit" and "isready" are answered at once, "quit" ends it
 };
 
 // Starts the reader on in. A script (a regular file, or a stream bound to end) is read as a

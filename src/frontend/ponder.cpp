@@ -27,12 +27,12 @@ double own_budget = 0.0;  // the budget of the engine's next move as it stood be
 // engine had.
 double hit_budget(double time_left_cs) {
     if (time_left_cs < 0 || budget_is_fixed()) return own_budget;
-    return time_budget(time_left_cs, level_time_per_move, max_moves, PLY - 1);
+    return time_budget(time_left_cs, level_time_per_move, max_moves, game_ply() - 1);
 }
 
 // One ponder search; true when it was hit and the engine has answered with a move.
 bool ponder_once(Move expected) {
-    if (!ponder_on || force_mode || analysing || PLY + 1 >= MAX_GAME_PLY) return false;
+    if (!ponder_on || force_mode || analysing) return false;
     const Move m = legal_user_move(expected);
     if (!m) return false;
 

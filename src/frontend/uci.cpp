@@ -54,6 +54,15 @@ void print_uci_info(int iteration, int score, Move move) {
     std::fputs(line, stdout);  // one write, so a "readyok" from the reader cannot split it
 }
 
+// A book move has no search behind it; front ends and checkers still expect an info line.
+void print_book_info(Move move) {
+    char move_text[MOVE_TEXT_SIZE], line[96];
+    move2alg(move, move_text);
+    if (move_text[4] == ' ') move_text[4] = 0;
+    std::snprintf(line, sizeof line, "info depth 1 score cp 0 time 0 nodes 0 nps 0 pv %s string book\n", move_text);
+    std::fputs(line, stdout);
+}
+
 void print_bestmove(Move move) {
     char text[MOVE_TEXT_SIZE] = "0000";
     if (move) {
@@ -112,7 +121,7 @@ void uci_position(const char* args) {
     position_set = true;
 
     if (i < words.size() && words[i] == "moves") i++;
-    for (; i < words.size() && PLY < MAX_GAME_PLY; i++) {
+    for (; i < words.size(); i++) {
         const Move m = legal_user_move(move_parser(words[i].c_str(), BINDEX, SOM));
         if (!m) {
             std::printf("info string illegal move %s\n", words[i].c_str());
@@ -134,13 +143,16 @@ bool uci_go(const char* args) {
     if (!position_set) uci_position("startpos");
     const SearchPlan plan = plan_search(parse_go(args), SOM, max_depth);
     listen(Listening::Uci, plan.until_stop);
-    Move best = 0;
-    if (PLY < MAX_GAME_PLY) {
-        max_time_per_move = plan.budget;
-        Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
-        best = rootsearch(SOM, plan.depth, last_move);
-    }
-    if (plan.until_stop) wait_for_stop();
+    max_time_per_move = plan.budget;
+    search_node_limit = plan.nodes;
+    search_mate_moves = plan.mate_moves;
+    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
+    const Move best = rootsearch(SOM, plan.depth, last_move);
+    search_node_limit = UINT64_MAX;
+    search_mate_moves = 0;
+    if (from_book) print_book_info(best);
+    // a mate asked for and proven needs no "stop"
+    if (plan.until_stop && (from_book || !mate_within(best_score, PLY, plan.mate_moves))) wait_for_stop();
     stop_listening();
     if (quit_pending()) return false;
     print_bestmove(best);
@@ -156,14 +168,18 @@ GoLimits parse_go(const char* args) {
         const bool has_value = i + 1 < w.size();
         const int64_t v = has_value ? to_integer(w[i + 1]) : 0;
         if (w[i] == "infinite") g.infinite = true;
+        else if (w[i] == "ponder") g.ponder = true;
+        // a depth that is missing, unreadable or not positive still answers: one ply
+        else if (w[i] == "depth") g.depth = int(std::clamp<int64_t>(v, 1, MAX_PLY));
         else if (!has_value) continue;
         else if (w[i] == "wtime") g.time_ms[WHITE] = v;
         else if (w[i] == "btime") g.time_ms[BLACK] = v;
         else if (w[i] == "winc") g.inc_ms[WHITE] = v;
         else if (w[i] == "binc") g.inc_ms[BLACK] = v;
         else if (w[i] == "movestogo") g.moves_to_go = int(std::clamp<int64_t>(v, 0, 1000));
-        else if (w[i] == "movetime") g.movetime_ms = v;
-        else if (w[i] == "depth") g.depth = int(std::clamp<int64_t>(v, 0, MAX_PLY));
+        else if (w[i] == "movetime") g.movetime_ms = std::max<int64_t>(v, 0);
+        else if (w[i] == "nodes") g.nodes = std::max<int64_t>(v, 0);
+        else if (w[i] == "mate") g.mate_moves = int(std::clamp<int64_t>(v, 1, MAX_PLY));
     }
     return g;
 }
@@ -178,10 +194,14 @@ double uci_time_budget(double time_ms, double inc_ms, int moves_to_go) {
 SearchPlan plan_search(const GoLimits& g, int side, int depth_limit) {
     SearchPlan plan{UNLIMITED_BUDGET, depth_limit, false};
     if (g.depth > 0) plan.depth = std::min(g.depth, depth_limit);
-    if (g.infinite) plan.until_stop = true;
+    if (g.nodes >= 0) plan.nodes = uint64_t(g.nodes);
+    plan.mate_moves = g.mate_moves;
+    // pondering is searched as "infinite" is; "ponderhit" then answers as "stop" does
+    if (g.infinite || g.ponder) plan.until_stop = true;
     else if (g.movetime_ms >= 0) plan.budget = double(g.movetime_ms) / 1000;
     else if (g.time_ms[side] != -1) plan.budget = uci_time_budget(double(g.time_ms[side]), double(g.inc_ms[side]), g.moves_to_go);
-    else if (g.depth == 0) plan.until_stop = true;  // a bare "go" searches until "stop"
+    else if (g.mate_moves > 0) plan.until_stop = true;  // until the mate is proven
+    else if (g.depth == 0 && g.nodes < 0) plan.until_stop = true;  // a bare "go" searches until "stop"
     return plan;
 }
 

@@ -50,11 +50,8 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                   int null_ok) {
     const int dist = ply - PLY;
     pv_clear(dist);
-    // clock
-    if (update_elapsed() >= max_time_per_move || STOP_REQUESTED.load(std::memory_order_relaxed)) {
-        TIMEOUT = 1;
-        return 0;
-    }
+    // clock, stop request and node limit, read every CLOCK_CHECK_INTERVAL nodes
+    if (search_interrupted()) return 0;
     if (ply >= SEARCH_PLY_LIMIT) return static_score(side, kingincheck(BOARD, side), ply);
 
     // repetition: one earlier occurrence with the same side to move is a draw

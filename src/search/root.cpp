@@ -18,6 +18,7 @@
 
 void (*search_info_printer)(int iteration, int score, Move move) = nullptr;
 bool analysis_lines = false;
+bool from_book = false;
 
 namespace {
 
@@ -109,6 +110,8 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     start = SearchClock::now();
     elapsed = 0;
     TIMEOUT = 0;
+    search_visits = 0;
+    from_book = false;
     Hash_Stack[PLY] = k;
     ROOT_PROGRESS.start_ticks.store(start.time_since_epoch().count(), std::memory_order_relaxed);
     publish_root_move(0, 0, 0);
@@ -123,6 +126,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     if (own_book && PLY <= BOOK_PLY_LIMIT) {
         const Move book = book_move(BOARD, BINDEX, side, last_move);
         if (find_move(list, n, book) >= 0) {
+            from_book = true;
             set_line(completed_line, move_id(book) | rights, nullptr, 0);
             return move_id(book) | rights;
         }
@@ -200,6 +204,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
         if (!TIMEOUT) print_info(i, score, completed_line);
         completed = i;
         first = newbest;
+        if (finished && mate_within(score, PLY, search_mate_moves)) break;
     }
 
     update_elapsed();

@@ -13,3 +13,5 @@ extern void (*search_info_printer)(int iteration, int score, Move move);
 // Analysis prints a new best move once its re-search has its score and line; a game prints it
 // before the re-search, with the score it beat.
 extern bool analysis_lines;
+// Whether the last rootsearch answered from the opening book.
+extern bool from_book;

@@ -22,7 +22,7 @@ const char* const HANDSHAKE =
     "option name OwnBook type check default true\n"
     "uciok\n";
 
-const std::regex INFO_LINE(R"(info depth \d+ score (cp|mate) -?\d+ time \d+ nodes \d+ nps \d+ pv [a-h][1-8][a-h][1-8][qrbn]?)");
+const std::regex INFO_LINE(R"(info depth \d+ score (cp|mate) -?\d+ time \d+ nodes \d+ nps \d+ pv [a-h][1-8][a-h][1-8][qrbn]?( string book)?)");
 const std::regex BESTMOVE_LINE(R"(bestmove ([a-h][1-8][a-h][1-8][qrbn]?|0000))");
 
 // The lines after "uciok", each checked to be a line UCI allows.
@@ -130,11 +130,14 @@ TEST(Uci, OwnBookSwitchesTheBookLookup) {
         dir_with_book());
     EXPECT_EQ(r.status, 0);
     std::vector<std::string> lines = replies(r.out);  // also: the book's "#" lines are gone
-    ASSERT_EQ(lines.size(), 4u) << r.out;
-    EXPECT_EQ(lines[0], "bestmove a2a3");
-    EXPECT_EQ(lines[1].rfind("info depth 1 ", 0), 0u);
-    EXPECT_NE(lines[2], "bestmove a2a3");
-    EXPECT_EQ(lines[3], "bestmove a2a3");
+    ASSERT_EQ(lines.size(), 6u) << r.out;
+    // a book move comes with an info line, as every bestmove does
+    EXPECT_EQ(lines[0], "info depth 1 score cp 0 time 0 nodes 0 nps 0 pv a2a3 string book");
+    EXPECT_EQ(lines[1], "bestmove a2a3");
+    EXPECT_EQ(lines[2].rfind("info depth 1 ", 0), 0u);
+    EXPECT_NE(lines[3], "bestmove a2a3");
+    EXPECT_EQ(lines[4], "info depth 1 score cp 0 time 0 nodes 0 nps 0 pv a2a3 string book");
+    EXPECT_EQ(lines[5], "bestmove a2a3");
 }
 
 TEST(Uci, GoWithEachLimit) {

@@ -311,14 +311,14 @@ TEST(Xboard, MovesBeforeAnyNewStartFromTheInitialPosition) {
     }
 }
 
-TEST(Xboard, GameTooLongRefusesMoves) {
+TEST(Xboard, AGameOfAnyLengthKeepsTakingMoves) {
     std::string commands = "new\nforce\n";
-    for (int i = 0; i < MAX_GAME_PLY / 4; i++)
-        commands += "usermove g1f3\nusermove g8f6\nusermove f3g1\nusermove f6g8\n";
-    std::vector<std::string> out = session(commands + "usermove e2e4\ngo\n");
-    const std::vector<std::string> tail = {"Error (game too long): e2e4", "Error (game too long): go"};
-    EXPECT_EQ(slice(out, out.size() - 2, 2), tail);
-    EXPECT_EQ(slice(out, out.size() - 11, 9), START_DIAGRAM);
+    for (int i = 0; i < 1200 / 4; i++) commands += "usermove g1f3\nusermove g8f6\nusermove f3g1\nusermove f6g8\n";
+    std::vector<std::string> out = session(commands + "sd 2\nusermove e2e4\ngo\n");
+    EXPECT_EQ(count_prefix(out, "Error"), 0u);
+    EXPECT_EQ(count_prefix(out, "Illegal"), 0u);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back().rfind("move ", 0), 0u) << out.back();
 }
 
 }  // namespace
