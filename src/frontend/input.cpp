@@ -261,11 +261,6 @@ void stop_listening() {
     if (done.joinable()) done.join();
 }
 
-Listening listening() {
-    std::lock_guard<std::mutex> guard(in_q.lock);
-    return in_q.mode;
-}
-
 bool quit_pending() {
     std::lock_guard<std::mutex> guard(in_q.lock);
     return in_q.quitting;

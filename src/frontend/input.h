@@ -33,7 +33,6 @@ bool next_whole_line(std::string& line);
 void listen(Listening what, bool until_stop = false);
 // The search is over: every later line waits for the loop again.
 void stop_listening();
-Listening listening();
 // "quit" arrived during a search, or the input ended (outside a script): the program ends.
 bool quit_pending();
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "board/types.h"
-#include "search/search_state.h"
 
 struct RootProgress {
     std::atomic<int64_t> start_ticks{0};  // SearchClock ticks at the start of the search

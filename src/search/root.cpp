@@ -27,11 +27,9 @@ PvLine reported_line;   // the one the information line being printed shows
 
 int find_move(const Move* list, int n, Move id);
 
-void set_line(PvLine& line, Move first, const Move* rest, int n) {
-    line.moves[0] = first & MOVE_PROPER_MASK;
-    n = std::min(n, PV_MAX - 1);
-    for (int i = 0; i < n; i++) line.moves[i + 1] = rest[i];
-    line.length = n + 1;
+void set_single_move(PvLine& line, Move move) {
+    line.moves[0] = move & MOVE_PROPER_MASK;
+    line.length = 1;
 }
 
 // The root move first, then the line the search left below it and, where a table cut-off
@@ -127,7 +125,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
         const Move book = book_move(BOARD, BINDEX, side, last_move);
         if (find_move(list, n, book) >= 0) {
             from_book = true;
-            set_line(completed_line, move_id(book) | rights, nullptr, 0);
+            set_single_move(completed_line, move_id(book) | rights);
             return move_id(book) | rights;
         }
     }
@@ -142,7 +140,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     if (!search_info_printer) std::printf("depth score time nodes move\n");
     int score = -INF;
     Move result = first;
-    set_line(completed_line, first, nullptr, 0);
+    set_single_move(completed_line, first);
     PvLine line;  // the best line of the iteration being searched
     for (int completed = 0;;) {
         const int i = completed + 1;
@@ -172,7 +170,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
                 if (!TIMEOUT && !analysis_lines) {
                     update_elapsed();
                     PvLine just_m;
-                    set_line(just_m, m, nullptr, 0);
+                    set_single_move(just_m, m);
                     print_info(i, score, just_m);
                 }
                 s = -alphabeta(1 - side, i - 1, PLY + 1, m, -INF, int16_t(-score), 1, 1);
