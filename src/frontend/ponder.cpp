@@ -22,13 +22,10 @@ namespace {
 Move expected_reply = 0;
 double own_budget = 0.0;  // the budget of the engine's next move as it stood before the ponder
 
-// The budget of a ponder hit, counted from the hit: from the clock of a "time" line that came
-// during the ponder (as "time" would compute it before the opponent's move), else the one the
-// engine had.
-double hit_budget(double time_left_cs) {
-    if (time_left_cs < 0 || budget_is_fixed()) return own_budget;
-    return time_budget(time_left_cs, level_time_per_move, max_moves, game_ply() - 1);
-}
+// The budget of a ponder hit, counted from the hit, as "usermove" would plan it: from the clock
+// of a "time" line that came during the ponder, else the last one; without a clock, the budget
+// the engine had.
+double hit_budget(double time_left_cs) { return budget_for_clock(time_left_cs, own_budget); }
 
 // One ponder search; true when it was hit and the engine has answered with a move.
 bool ponder_once(Move expected) {
