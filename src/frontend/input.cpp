@@ -136,7 +136,9 @@ bool react(const std::string& raw) {
             return false;
         case Listening::Pondering:
             if (word == "time") in_q.ponder_clock_cs = std::strtod(arg.c_str(), nullptr);
-            if (word.find("usermove") != std::string::npos && same_text(arg, in_q.ponder_text)) {
+            // the expected move, as "usermove MOVE" or, from a protocol 1 front end, bare
+            if ((word.find("usermove") != std::string::npos && same_text(arg, in_q.ponder_text)) ||
+                same_text(word, in_q.ponder_text)) {
                 in_q.hit = true;
                 in_q.ponder_outcome = true;
                 in_q.mode = Listening::Thinking;
