@@ -3,6 +3,7 @@
 
 #include "board/bitboard.h"
 #include "book/polyglot_key.h"
+#include "eval/eval_sums.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ void domove(Bitboard* board, uint64_t* bindex, Move move, int side, int hash, Mo
         if (en_passant_keyed(board, other, move)) key ^= Random64[RANDOM_EN_PASSANT + file_of(to)];
         board[KEY_WORD] = key;
     }
+    add_eval_sums(board, eval_move_delta(move, side));
     board[EMPTY] = 0;
 }
 
@@ -110,5 +112,6 @@ void undomove(Bitboard* board, uint64_t* bindex, Move move, int side, int hash, 
 
     board[CASTLE_WORD] = Bitboard(castle_rights(move));
     if (hash) board[KEY_WORD] = saved_key;
+    add_eval_sums(board, -eval_move_delta(move, side));
     board[EMPTY] = 0;
 }

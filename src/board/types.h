@@ -20,7 +20,9 @@ constexpr int EMPTY = 8;
 // BOARD words: 0/1 colour sets, 2..7 piece kinds, 8 the always-zero EMPTY slot.
 constexpr int CASTLE_WORD = 9;
 constexpr int KEY_WORD = 10;
-constexpr int BOARD_WORDS = 11;
+// the evaluation's per-piece sum, kept up to date by make and unmake (eval/eval_sums.h)
+constexpr int EVAL_WORD = 11;
+constexpr int BOARD_WORDS = 12;
 
 constexpr int CASTLE_WK = 1;
 constexpr int CASTLE_WQ = 2;

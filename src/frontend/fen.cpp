@@ -6,6 +6,7 @@
 
 #include "board/bitboard.h"
 #include "book/polyglot_key.h"
+#include "eval/eval_sums.h"
 #include "frontend/game_record.h"
 #include "frontend/notation.h"
 
@@ -76,7 +77,7 @@ void setboard(const char* fen) {
     next_field(rest, en_passant, 2);
 
     for (uint64_t& code : BINDEX) code = EMPTY;
-    for (int w = 0; w <= KEY_WORD; w++) BOARD[w] = 0;
+    for (Bitboard& word : BOARD) word = 0;
     place_pieces(placement);
 
     static const char castle_letters[] = "KQkq";
@@ -90,6 +91,7 @@ void setboard(const char* fen) {
     if (en_passant_capturable(en_passant)) key ^= Random64[RANDOM_EN_PASSANT + parse_square(en_passant) % 8];
     Hash_Stack[PLY] = key;
     BOARD[KEY_WORD] = key;
+    BOARD[EVAL_WORD] = Bitboard(int64_t(compute_eval_sums(BOARD)));
     // moves made before this position cannot be taken back from it
     clear_game_record();
     print_board();

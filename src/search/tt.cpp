@@ -51,27 +51,33 @@ void free_tt() {
     core = 0;
 }
 
+namespace {
+
+void clear_entries() {
+    for (int64_t i = 0; i < core; i++) TT[i] = TTEntry{0, 0, 0, FLAG_UPPER, 0, {}};
+}
+
+}  // namespace
+
 void init_tt() {
-    free_tt();
     // A failed allocation halves the table; one entry always fits. Memory is overcommitted, so
     // a table beyond what the machine can hold counts as failed before it is asked for: it
     // would "succeed" and then take the machine down while it is cleared.
     int64_t n = tt_entries_for(max_mem_mb);
     while (n > 1 && n * int64_t(sizeof(TTEntry)) > tt_memory_limit_bytes()) n /= 2;
-    for (; n >= 1; n /= 2) {
-        TT = allocate_table(n);
-        if (TT) {
-            core = n;
-            break;
+    // the same size again ("new", "setboard", each test position): empty the table in place,
+    // sparing the release and the page faults of a fresh allocation
+    if (!TT || n != core) {
+        free_tt();
+        for (; n >= 1; n /= 2) {
+            TT = allocate_table(n);
+            if (TT) {
+                core = n;
+                break;
+            }
         }
     }
-    for (int64_t i = 0; i < core; i++) {
-        TT[i].hash = 0;
-        TT[i].bestmove = 0;
-        TT[i].score = 0;
-        TT[i].flag = FLAG_UPPER;
-        TT[i].depth = 0;
-    }
+    clear_entries();
     clear_killers_and_counters();
 }
 
