@@ -8,8 +8,7 @@
 namespace {
 
 inline void castle_terms(uint64_t& key, Bitboard rights) {
-    for (int i = 0; i < 4; i++)
-        if (rights & (1 << i)) key ^= Random64[RANDOM_CASTLE + i];
+    for (Bitboard r = rights & 15; r;) key ^= Random64[RANDOM_CASTLE + pop_1st_bit(r)];
 }
 
 inline void move_piece(Bitboard* board, uint64_t* bindex, int colour, int code, int from, int to) {
@@ -27,10 +26,10 @@ void domove(Bitboard* board, uint64_t* bindex, Move move, int side, int hash, Mo
     const int pfrom = piece_from(move), pto = piece_to(move), pcap = piece_captured(move);
     const int other = 1 - side;
     uint64_t key = board[KEY_WORD];
+    const Bitboard rights_before = board[CASTLE_WORD];
 
     // key terms of the old position
     if (hash) {
-        castle_terms(key, board[CASTLE_WORD]);
         if (side == WHITE) key ^= Random64[RANDOM_TURN];
         if (en_passant_keyed(board, side, last_move))
             key ^= Random64[RANDOM_EN_PASSANT + file_of(sq_to(last_move))];
@@ -78,7 +77,8 @@ void domove(Bitboard* board, uint64_t* bindex, Move move, int side, int hash, Mo
         if (is_piece(pfrom)) key ^= random_piece(pfrom, side, from);
         if (is_piece(pcap)) key ^= random_piece(pcap, other, cap);
         if (is_piece(pto)) key ^= random_piece(pto, side, to);
-        castle_terms(key, board[CASTLE_WORD]);
+        // the rights' terms go out and come in: only those of rights that changed remain
+        castle_terms(key, rights_before ^ board[CASTLE_WORD]);
         if (side == BLACK) key ^= Random64[RANDOM_TURN];
         if (en_passant_keyed(board, other, move)) key ^= Random64[RANDOM_EN_PASSANT + file_of(to)];
         board[KEY_WORD] = key;

@@ -14,13 +14,18 @@ namespace {
 constexpr Bitboard FILE_A = 0x0101010101010101ULL;
 constexpr Bitboard FILE_H = FILE_A << 7;
 
-// Each pawn pays PAWN_FILE for itself and for every own pawn behind it on its file: a file
-// with n pawns pays n (n + 1) / 2 times.
+// Each pawn pays PAWN_FILE for itself and for every own pawn behind it on its file (a file
+// with n pawns pays n (n + 1) / 2 times). Counted by layers: all pawns, then those with at
+// least one pawn behind, then those with at least two, ... (the direction does not matter).
 inline int file_terms(Bitboard pawns) {
     int units = 0;
-    for (int f = 0; f < 8; f++) {
-        const int n = popcount(pawns & (FILE_A << f));
-        units += n * (n + 1) / 2;
+    for (Bitboard layer = pawns; layer;) {
+        units += popcount(layer);
+        Bitboard above = layer << 8;
+        above |= above << 8;
+        above |= above << 16;
+        above |= above << 32;
+        layer = pawns & above;
     }
     return PAWN_FILE * units;
 }

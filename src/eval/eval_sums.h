@@ -6,13 +6,8 @@
 #include "board/types.h"
 #include "eval/tables.h"
 
-constexpr int PIECE_PRESENCE = 10;
-
 // One piece's terms, signed: positive for White, negative for Black.
-inline int piece_term(int code, int sq, int colour) {
-    const int v = PIECE_PRESENCE + evalMove(code, sq, colour);
-    return colour == WHITE ? v : -v;
-}
+inline int piece_term(int code, int sq, int colour) { return PieceTerms[(colour * 9 + code) * 64 + sq]; }
 
 // What move, made by side, adds to the sum; undoing it takes the same amount away.
 inline int eval_move_delta(Move move, int side) {

@@ -170,6 +170,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
             if (move_id(m) == hash_id) continue;
             if (!make_if_legal(m, side, last_move, k)) continue;
             searched++;
+            if (d > 1) prefetch_tt(BOARD[KEY_WORD]);
             const int s = pv_child(pv, side, d - 1, ply, m, a, b, count_nodes, null_ok);
             undomove(BOARD, BINDEX, m, side, 1, k);
             if (s >= b) {
@@ -202,6 +203,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                 undomove(BOARD, BINDEX, m, side, 1, k);
                 continue;
             }
+            if (d > 1) prefetch_tt(BOARD[KEY_WORD]);
 
             // late-move reductions
             int first_depth;

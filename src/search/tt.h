@@ -40,4 +40,6 @@ int64_t tt_memory_limit_bytes();
 void init_tt();
 void free_tt();
 TTEntry* load_from_tt(uint64_t hash);
+// Starts loading the entry of a key that a probe will soon ask for.
+inline void prefetch_tt(uint64_t hash) { __builtin_prefetch(&TT[hash & uint64_t(core - 1)]); }
 void save_to_tt(uint64_t hash, Move bestmove, int score, int flag, int depth);
