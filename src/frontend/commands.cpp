@@ -11,6 +11,7 @@
 #include "frontend/uci.h"
 #include "frontend/xboard.h"
 #include "search/killers.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 int xboard_mode = 0;
@@ -115,6 +116,7 @@ void start_up() {
 }
 
 void end_program() {
+    end_search_threads();
     free_tt();
     book_close();
 }

@@ -16,6 +16,7 @@
 #include "search/quiescence.h"
 #include "search/make_legal.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 int16_t static_score(int side, int in_check, int ply) {
@@ -47,8 +48,10 @@ inline int pv_child(bool pv, int side, int depth, int ply, Move m, int alpha, in
 
 int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes,
                   int null_ok) {
-    // clock
-    if (update_elapsed() >= max_time_per_move || STOP_REQUESTED.load(std::memory_order_relaxed)) {
+    // clock (a helper thread asks the main thread's verdict instead)
+    if (SEARCH_HELPER ? helper_stop_requested()
+                      : update_elapsed() >= max_time_per_move || STOP_REQUESTED.load(std::memory_order_relaxed) ||
+                            HELPER_REACHED_LIMIT.load(std::memory_order_relaxed)) {
         TIMEOUT = 1;
         return 0;
     }

@@ -1,7 +1,7 @@
 // Search clock and result globals.
 #include "search/search_state.h"
 
-unsigned char TIMEOUT = 0;
+thread_local unsigned char TIMEOUT = 0;
 SearchClock::time_point start;
 double elapsed = 0.0;
 int best_score = 0;

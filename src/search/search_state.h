@@ -6,7 +6,8 @@
 
 using SearchClock = std::chrono::steady_clock;
 
-extern unsigned char TIMEOUT;
+// each search thread has its own; a helper's is set when the main thread ends the search
+extern thread_local unsigned char TIMEOUT;
 extern SearchClock::time_point start;
 extern double elapsed;
 extern int best_score;

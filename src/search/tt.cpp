@@ -2,6 +2,7 @@
 #include "search/tt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 
@@ -11,13 +12,14 @@
 #include "frontend/settings.h"
 #include "search/killers.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 
-TTEntry* TT = nullptr;
+TTSlot* TT = nullptr;
 int64_t core = 0;
 
 int64_t tt_entries_for(int64_t mem_mb) {
     mem_mb = std::clamp(mem_mb, MIN_MEM_MB, MAX_MEM_MB);
-    uint64_t n = uint64_t(mem_mb << 20) / sizeof(TTEntry);
+    uint64_t n = uint64_t(mem_mb << 20) / sizeof(TTSlot);
     return int64_t(std::bit_floor(n));
 }
 
@@ -33,14 +35,14 @@ constexpr size_t HUGE_PAGE_BYTES = size_t(2) << 20;
 
 // Large tables on huge pages where the system has them: fewer page faults while the table
 // is cleared and fewer TLB misses while it is probed.
-TTEntry* allocate_table(int64_t entries) {
-    const size_t bytes = size_t(entries) * sizeof(TTEntry);
-    if (bytes < HUGE_PAGE_BYTES) return static_cast<TTEntry*>(std::malloc(bytes));
+TTSlot* allocate_table(int64_t entries) {
+    const size_t bytes = size_t(entries) * sizeof(TTSlot);
+    if (bytes < HUGE_PAGE_BYTES) return static_cast<TTSlot*>(std::malloc(bytes));
     void* p = std::aligned_alloc(HUGE_PAGE_BYTES, bytes);
 #ifdef MADV_HUGEPAGE
     if (p) madvise(p, bytes, MADV_HUGEPAGE);
 #endif
-    return static_cast<TTEntry*>(p);
+    return static_cast<TTSlot*>(p);
 }
 
 }  // namespace
@@ -53,9 +55,24 @@ void free_tt() {
 
 namespace {
 
-void clear_entries() {
-    for (int64_t i = 0; i < core; i++) TT[i] = TTEntry{0, 0, 0, FLAG_UPPER, 0, {}};
+constexpr uint64_t pack(Move bestmove, int score, int flag, int depth) {
+    return move_id(bestmove) | uint64_t(uint16_t(score)) << 32 | uint64_t(uint8_t(flag)) << 48 |
+           uint64_t(uint8_t(depth)) << 56;
 }
+
+constexpr TTEntry unpack(uint64_t hash, uint64_t data) {
+    return TTEntry{hash, data & MOVE_ID_MASK, int16_t(uint16_t(data >> 32)), uint8_t(data >> 48),
+                   int8_t(uint8_t(data >> 56))};
+}
+
+constexpr uint64_t EMPTY_DATA = pack(0, 0, FLAG_UPPER, 0);
+
+void clear_entries() {
+    // no search runs now: plain stores
+    for (int64_t i = 0; i < core; i++) TT[i] = TTSlot{EMPTY_DATA, EMPTY_DATA, {0, 0}};
+}
+
+thread_local TTEntry probed;
 
 }  // namespace
 
@@ -64,7 +81,7 @@ void init_tt() {
     // a table beyond what the machine can hold counts as failed before it is asked for: it
     // would "succeed" and then take the machine down while it is cleared.
     int64_t n = tt_entries_for(max_mem_mb);
-    while (n > 1 && n * int64_t(sizeof(TTEntry)) > tt_memory_limit_bytes()) n /= 2;
+    while (n > 1 && n * int64_t(sizeof(TTSlot)) > tt_memory_limit_bytes()) n /= 2;
     // the same size again ("new", "setboard", each test position): empty the table in place,
     // sparing the release and the page faults of a fresh allocation
     if (!TT || n != core) {
@@ -79,19 +96,27 @@ void init_tt() {
     }
     clear_entries();
     clear_killers_and_counters();
+    helpers_forget_tables();
 }
 
 TTEntry* load_from_tt(uint64_t hash) {
-    TTEntry* e = &TT[hash & uint64_t(core - 1)];
-    return e->hash == hash ? e : nullptr;
+    TTSlot& slot = TT[hash & uint64_t(core - 1)];
+    const uint64_t data = std::atomic_ref<uint64_t>(slot.data).load(std::memory_order_relaxed);
+    const uint64_t check = std::atomic_ref<uint64_t>(slot.check).load(std::memory_order_relaxed);
+    if ((check ^ data) != hash) return nullptr;
+    probed = unpack(hash, data);
+    return &probed;
+}
+
+TTEntry tt_slot_entry(int64_t index) {
+    const TTSlot& slot = TT[index];
+    return unpack(slot.check ^ slot.data, slot.data);
 }
 
 void save_to_tt(uint64_t hash, Move bestmove, int score, int flag, int depth) {
     if (TIMEOUT) return;
-    TTEntry* e = &TT[hash & uint64_t(core - 1)];
-    e->hash = hash;
-    e->bestmove = move_id(bestmove);
-    e->score = int16_t(score);
-    e->flag = uint8_t(flag);
-    e->depth = int8_t(depth);
+    TTSlot& slot = TT[hash & uint64_t(core - 1)];
+    const uint64_t data = pack(bestmove, score, flag, depth);
+    std::atomic_ref<uint64_t>(slot.check).store(hash ^ data, std::memory_order_relaxed);
+    std::atomic_ref<uint64_t>(slot.data).store(data, std::memory_order_relaxed);
 }
