@@ -45,7 +45,7 @@ std::vector<HelperSlot*> helpers;
 Job job;
 uint64_t job_number = 0;     // raised for every search
 int running = 0;             // helpers still searching the current job
-bool quitting = false;       // helpers with index >= keep end
+bool quitting = false;       // helpers numbered above keep end
 int keep = 0;
 std::atomic<uint64_t> tables_generation{0};
 std::atomic<int> main_iteration{0};
@@ -62,8 +62,8 @@ void* helper_main(void* arg) {
         Job mine;
         {
             std::unique_lock<std::mutex> guard(pool_lock);
-            pool_changed.wait(guard, [&] { return (quitting && slot->index >= keep) || job_number != seen; });
-            if (quitting && slot->index >= keep) return nullptr;
+            pool_changed.wait(guard, [&] { return (quitting && slot->index > keep) || job_number != seen; });
+            if (quitting && slot->index > keep) return nullptr;
             seen = job_number;
             std::memcpy(BOARD, job.board, sizeof BOARD);
             std::memcpy(BINDEX, job.bindex, sizeof BINDEX);
@@ -138,14 +138,15 @@ int search_threads() { return int(helpers.size()) + 1; }
 void end_search_threads() { shrink_to(0); }
 
 void start_helpers(int side, int depth_limit, Move last_move) {
-    if (helpers.empty()) return;
-    HELPERS_STOP.store(false);
+    // nothing of an earlier search may reach this one, whatever the pool's size then
     HELPER_REACHED_LIMIT.store(false);
+    HELPERS_STOP.store(false);
     main_iteration.store(0);
     {
         std::lock_guard<std::mutex> guard(result_lock);
         deepest = HelperResult{};
     }
+    if (helpers.empty()) return;
     {
         std::lock_guard<std::mutex> guard(pool_lock);
         std::memcpy(job.board, BOARD, sizeof BOARD);
@@ -168,6 +169,8 @@ void stop_helpers() {
     pool_changed.wait(guard, [] { return running == 0; });
     // from here on NODECOUNT alone is the search's count
     for (HelperSlot* h : helpers) NODECOUNT += h->nodes.exchange(0, std::memory_order_relaxed);
+    // a helper's finished last iteration must not end the next search
+    HELPER_REACHED_LIMIT.store(false);
 }
 
 uint64_t helper_nodes() {
