@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string fen = text.substr(0, end);
     fuzz_set_position(fen.c_str());
 
-    while (end != std::string::npos && PLY < MAX_GAME_PLY) {
+    while (end != std::string::npos && PLY < MAX_PLY - 1) {
         const size_t begin = end + 1;
         end = text.find('\n', begin);
         // move texts are read into a word of the loop's size, as "usermove" reads them

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "book/polyglot_key.h"
 #include "frontend/notation.h"
@@ -12,7 +14,11 @@
 FILE* BookFile = nullptr;
 const BookEntry entry_none = {0, 0, 0, 0};
 
-void book_open() { BookFile = std::fopen(BOOK_FILE_NAME, "rb"); }
+void book_open() {
+    // opening a FIFO or a device would block start-up or read garbage: only a regular file is a book
+    std::error_code error;
+    BookFile = std::filesystem::is_regular_file(BOOK_FILE_NAME, error) ? std::fopen(BOOK_FILE_NAME, "rb") : nullptr;
+}
 
 void book_close() {
     if (BookFile) std::fclose(BookFile);

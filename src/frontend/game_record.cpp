@@ -1,9 +1,14 @@
-// The game record: each move with what a take-back needs to restore the position exactly.
+// The game record: each move with what a take-back needs to restore the position exactly, and
+// the window of the game's keys on Hash_Stack that repetitions are looked for in.
 #include "frontend/game_record.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include "board/makemove.h"
 #include "frontend/commands.h"
 #include "frontend/xboard.h"
+#include "search/killers.h"
 
 namespace {
 
@@ -15,37 +20,73 @@ struct PlayedMove {
     int replied_before;
 };
 
-// The loop takes no user move at MAX_GAME_PLY, so the record holds at most MAX_GAME_PLY + 1 moves
-// (the last user move and its answer).
-constexpr int RECORD_SIZE = MAX_GAME_PLY + 1;
+// A ring: once it is full the oldest moves become fixed and cannot be taken back.
+PlayedMove Record[GAME_RECORD_SIZE];
+int record_length = 0;  // moves held, at most GAME_RECORD_SIZE
+int record_next = 0;    // the slot the next move goes into
+int history_base = 0;   // game plies dropped from the bottom of Hash_Stack
 
-PlayedMove Record[RECORD_SIZE];
-int record_length = 0;
+// The key of the position before the n-th newest recorded move (n = 1 is the last), or 0
+// when the record no longer holds it.
+uint64_t key_before_newest(int n) {
+    if (n > record_length) return 0;
+    return Record[(record_next - n + GAME_RECORD_SIZE) % GAME_RECORD_SIZE].key_before;
+}
+
+// Drops the oldest HISTORY_SLIDE positions so that the game's ply on Hash_Stack stays where
+// the search has room above it and mate scores stay mate scores. Positions that far back
+// cannot recur in a game that the fifty-move rule still lets run.
+void slide_down() {
+    std::memmove(Hash_Stack, Hash_Stack + HISTORY_SLIDE, sizeof(uint64_t) * (PLY + 1 - HISTORY_SLIDE));
+    std::memmove(Killers, Killers + HISTORY_SLIDE, sizeof(Killers[0]) * (MAX_PLY - HISTORY_SLIDE));
+    std::memset(Killers + MAX_PLY - HISTORY_SLIDE, 0, sizeof(Killers[0]) * HISTORY_SLIDE);
+    PLY -= HISTORY_SLIDE;
+    history_base += HISTORY_SLIDE;
+}
+
+// The way back after take-backs: the dropped keys come again from the record.
+void slide_up() {
+    const int s = std::min(HISTORY_SLIDE, history_base);
+    std::memmove(Hash_Stack + s, Hash_Stack, sizeof(uint64_t) * (PLY + 1));
+    std::memmove(Killers + s, Killers, sizeof(Killers[0]) * (MAX_PLY - s));
+    std::memset(Killers, 0, sizeof(Killers[0]) * s);
+    PLY += s;
+    history_base -= s;
+    for (int i = 0; i < s; i++) Hash_Stack[i] = key_before_newest(PLY - i);
+}
 
 }  // namespace
 
-void clear_game_record() { record_length = 0; }
+int game_ply() { return history_base + PLY; }
+
+void clear_game_record() {
+    record_length = record_next = 0;
+    history_base = 0;
+}
 
 void play_recorded_move(Move move, Move previous, int replied_before) {
-    // unreachable under the loop's guard; were it reached, the earlier moves become fixed
-    // rather than the record running past its end
-    if (record_length == RECORD_SIZE) record_length = 0;
     // undomove restores the rights from the move, so they come from the position, not the source
     const Move completed = with_rights(move & MOVE_PROPER_MASK, int(BOARD[CASTLE_WORD]));
-    Record[record_length++] = {completed, SOM, BOARD[KEY_WORD], previous, replied_before};
+    Record[record_next] = {completed, SOM, BOARD[KEY_WORD], previous, replied_before};
+    record_next = (record_next + 1) % GAME_RECORD_SIZE;
+    record_length = std::min(record_length + 1, GAME_RECORD_SIZE);
     domove(BOARD, BINDEX, completed, SOM, 1, previous);
     PLY++;
+    if (PLY >= HISTORY_SLIDE_AT) slide_down();
 }
 
 bool take_back_move() {
-    // the record never holds more moves than the game has plies; PLY 0 has nothing to take back
-    if (record_length == 0 || PLY == 0) return false;
-    const PlayedMove& played = Record[--record_length];
+    // the record never holds more moves than the game has plies; ply 0 has nothing to take back
+    if (record_length == 0 || game_ply() == 0) return false;
+    record_next = (record_next - 1 + GAME_RECORD_SIZE) % GAME_RECORD_SIZE;
+    record_length--;
+    const PlayedMove& played = Record[record_next];
     undomove(BOARD, BINDEX, played.move, played.side, 1, played.key_before);
     PLY--;
     SOM = played.side;
     Hash_Stack[PLY] = played.key_before;
     last_move = played.last_move_before;
     engine_replied = played.replied_before;
+    if (PLY < HISTORY_RESTORE_BELOW && history_base > 0) slide_up();
     return true;
 }

@@ -3,6 +3,20 @@
 
 #include "board/types.h"
 
+// Moves that can be taken back; older ones stay played.
+constexpr int GAME_RECORD_SIZE = 1 << 16;
+// Hash_Stack holds a window of the game's keys: when the game's ply on it reaches
+// HISTORY_SLIDE_AT the oldest HISTORY_SLIDE are dropped (so PLY, which the search counts its
+// plies and mate scores from, stays bounded), and a take-back below HISTORY_RESTORE_BELOW
+// brings them back from the record. The window always keeps 256 positions or more.
+constexpr int HISTORY_SLIDE_AT = 768;
+constexpr int HISTORY_SLIDE = 256;
+constexpr int HISTORY_RESTORE_BELOW = 256;
+static_assert(HISTORY_SLIDE_AT < MAX_PLY && HISTORY_SLIDE <= HISTORY_SLIDE_AT - HISTORY_RESTORE_BELOW);
+
+// Plies played since the position was set up, however long the game (PLY is the window's).
+int game_ply();
+
 // Forgets every move: the position just set up is the start of a new record.
 void clear_game_record();
 

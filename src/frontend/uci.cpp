@@ -9,7 +9,6 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <strings.h>
 #include <thread>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "frontend/game_record.h"
 #include "frontend/notation.h"
 #include "frontend/output.h"
+#include "frontend/platform.h"
 #include "frontend/settings.h"
 #include "frontend/xboard.h"
 #include "search/root.h"
@@ -70,15 +70,7 @@ InputQueue& input = *new InputQueue;
 // One whole line, however long ("position ... moves" lists grow with the game). As in the
 // xboard loop, a line ends for the engine at a NUL byte in it.
 bool read_line(FILE* in, std::string& line) {
-    char* buffer = nullptr;
-    size_t capacity = 0;
-    const ssize_t n = getline(&buffer, &capacity, in);
-    if (n < 0) {
-        std::free(buffer);
-        return false;
-    }
-    line.assign(buffer, strnlen(buffer, size_t(n)));
-    std::free(buffer);
+    if (!read_whole_line(in, line)) return false;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     return true;
 }
@@ -109,7 +101,7 @@ void read_input(FILE* in) {
                 std::fputs("readyok\n", stdout);
                 continue;
             }
-            if (word == "stop") STOP_REQUESTED = true;
+            if (word == "stop" || word == "ponderhit") STOP_REQUESTED = true;
         }
         input.lines.push_back(line);
         input.changed.notify_all();
@@ -133,7 +125,7 @@ bool next_line(std::string& line) {
     for (auto it = input.lines.begin(); it != input.lines.end();) {
         const std::string word = first_word(*it);
         if (word == "go") break;  // what follows belongs to the next search
-        if (word == "stop" || word == "quit") STOP_REQUESTED = true;
+        if (word == "stop" || word == "ponderhit" || word == "quit") STOP_REQUESTED = true;
         if (word == "quit") input.quitting = true;
         if (word == "isready") {
             std::fputs("readyok\n", stdout);
@@ -157,6 +149,15 @@ void print_uci_info(int iteration, int score, Move move) {
     std::snprintf(line, sizeof line, "info depth %i score %s time %" PRId64 " nodes %" PRIu64 " nps %" PRIu64 " pv %s\n",
                   iteration, score_text, int64_t(elapsed * 1000), nodes, nps, move_text);
     std::fputs(line, stdout);  // one write, so a "readyok" from the reader cannot split it
+}
+
+// A book move has no search behind it; front ends and checkers still expect an info line.
+void print_book_info(Move move) {
+    char move_text[MOVE_TEXT_SIZE], line[96];
+    move2alg(move, move_text);
+    if (move_text[4] == ' ') move_text[4] = 0;
+    std::snprintf(line, sizeof line, "info depth 1 score cp 0 time 0 nodes 0 nps 0 pv %s string book\n", move_text);
+    std::fputs(line, stdout);
 }
 
 void print_bestmove(Move move) {
@@ -189,15 +190,15 @@ void uci_setoption(const std::vector<std::string>& words) {
         else if (words[i] == "value") into = &value;
         else if (into) *into += (into->empty() ? "" : " ") + words[i];
     }
-    if (strcasecmp(name.c_str(), "Hash") == 0 && !value.empty()) {
+    if (equal_ignoring_case(name, "Hash") && !value.empty()) {
         max_mem_mb = int(std::clamp(to_integer(value), MIN_MEM_MB, MAX_MEM_MB));
         init_tt();
-    } else if (strcasecmp(name.c_str(), "Threads") == 0 && !value.empty()) {
+    } else if (equal_ignoring_case(name, "Threads") && !value.empty()) {
         max_cores = int(std::clamp<int64_t>(to_integer(value), 1, MAX_SEARCH_THREADS));
         set_search_threads(max_cores);
-    } else if (strcasecmp(name.c_str(), "OwnBook") == 0) {
-        if (strcasecmp(value.c_str(), "true") == 0) own_book = true;
-        else if (strcasecmp(value.c_str(), "false") == 0) own_book = false;
+    } else if (equal_ignoring_case(name, "OwnBook")) {
+        if (equal_ignoring_case(value, "true")) own_book = true;
+        else if (equal_ignoring_case(value, "false")) own_book = false;
     }
 }
 
@@ -221,7 +222,7 @@ void uci_position(const char* args) {
     position_set = true;
 
     if (i < words.size() && words[i] == "moves") i++;
-    for (; i < words.size() && PLY < MAX_GAME_PLY; i++) {
+    for (; i < words.size(); i++) {
         const Move m = legal_user_move(move_parser(words[i].c_str(), BINDEX, SOM));
         if (!m) {
             std::printf("info string illegal move %s\n", words[i].c_str());
@@ -246,16 +247,20 @@ bool uci_go(const char* args) {
         input.until_stop = plan.until_stop;
         if (plan.until_stop && input.ended) STOP_REQUESTED = true;
     }
-    Move best = 0;
-    if (PLY < MAX_GAME_PLY) {
-        max_time_per_move = plan.budget;
-        Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
-        best = rootsearch(SOM, plan.depth, last_move);
-    }
+    max_time_per_move = plan.budget;
+    search_node_limit = plan.nodes;
+    search_mate_moves = plan.mate_moves;
+    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
+    const Move best = rootsearch(SOM, plan.depth, last_move);
+    search_node_limit = UINT64_MAX;
+    search_mate_moves = 0;
+    if (from_book) print_book_info(best);
+    // a mate asked for and proven needs no "stop"
+    const bool wait = plan.until_stop && (from_book || !mate_within(best_score, PLY, plan.mate_moves));
     bool quitting;
     {
         std::unique_lock<std::mutex> guard(input.lock);
-        if (plan.until_stop) input.changed.wait(guard, [] { return STOP_REQUESTED || input.ended; });
+        if (wait) input.changed.wait(guard, [] { return STOP_REQUESTED || input.ended; });
         input.searching = false;
         quitting = input.quitting;
     }
@@ -273,14 +278,18 @@ GoLimits parse_go(const char* args) {
         const bool has_value = i + 1 < w.size();
         const int64_t v = has_value ? to_integer(w[i + 1]) : 0;
         if (w[i] == "infinite") g.infinite = true;
+        else if (w[i] == "ponder") g.ponder = true;
+        // a depth that is missing, unreadable or not positive still answers: one ply
+        else if (w[i] == "depth") g.depth = int(std::clamp<int64_t>(v, 1, MAX_PLY));
         else if (!has_value) continue;
         else if (w[i] == "wtime") g.time_ms[WHITE] = v;
         else if (w[i] == "btime") g.time_ms[BLACK] = v;
         else if (w[i] == "winc") g.inc_ms[WHITE] = v;
         else if (w[i] == "binc") g.inc_ms[BLACK] = v;
         else if (w[i] == "movestogo") g.moves_to_go = int(std::clamp<int64_t>(v, 0, 1000));
-        else if (w[i] == "movetime") g.movetime_ms = v;
-        else if (w[i] == "depth") g.depth = int(std::clamp<int64_t>(v, 0, MAX_PLY));
+        else if (w[i] == "movetime") g.movetime_ms = std::max<int64_t>(v, 0);
+        else if (w[i] == "nodes") g.nodes = std::max<int64_t>(v, 0);
+        else if (w[i] == "mate") g.mate_moves = int(std::clamp<int64_t>(v, 1, MAX_PLY));
     }
     return g;
 }
@@ -295,10 +304,14 @@ double uci_time_budget(double time_ms, double inc_ms, int moves_to_go) {
 SearchPlan plan_search(const GoLimits& g, int side, int depth_limit) {
     SearchPlan plan{UNLIMITED_BUDGET, depth_limit, false};
     if (g.depth > 0) plan.depth = std::min(g.depth, depth_limit);
-    if (g.infinite) plan.until_stop = true;
+    if (g.nodes >= 0) plan.nodes = uint64_t(g.nodes);
+    plan.mate_moves = g.mate_moves;
+    // pondering is searched as "infinite" is; "ponderhit" then answers as "stop" does
+    if (g.infinite || g.ponder) plan.until_stop = true;
     else if (g.movetime_ms >= 0) plan.budget = double(g.movetime_ms) / 1000;
     else if (g.time_ms[side] != -1) plan.budget = uci_time_budget(double(g.time_ms[side]), double(g.inc_ms[side]), g.moves_to_go);
-    else if (g.depth == 0) plan.until_stop = true;  // a bare "go" searches until "stop"
+    else if (g.mate_moves > 0) plan.until_stop = true;  // until the mate is proven
+    else if (g.depth == 0 && g.nodes < 0) plan.until_stop = true;  // a bare "go" searches until "stop"
     return plan;
 }
 

@@ -124,7 +124,7 @@ Next cmd_protover(const char*, const char*) {
 Next cmd_time(const char*, const char* args) {
     std::sscanf(args, "%lf", &time_left_computer);
     if (fixed_time_per_move) return Next::Continue;
-    max_time_per_move = time_budget(time_left_computer, level_time_per_move, max_moves, PLY);
+    max_time_per_move = time_budget(time_left_computer, level_time_per_move, max_moves, game_ply());
     return Next::Continue;
 }
 
@@ -190,10 +190,6 @@ Next cmd_go(const char*, const char*) {
     force_mode = 0;
     if (engine_replied) return Next::Continue;
     ensure_position();
-    if (PLY >= MAX_GAME_PLY) {
-        std::printf("Error (game too long): go\n");
-        return Next::Continue;
-    }
     Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
     const Move best = rootsearch(SOM, max_depth, last_move);
     if (!best) return Next::Continue;
@@ -215,10 +211,6 @@ Next cmd_usermove(const char*, const char* args) {
     char text[WORD_SIZE];
     if (!first_word(args, text, sizeof text)) return Next::Continue;
     ensure_position();
-    if (PLY >= MAX_GAME_PLY) {
-        std::printf("Error (game too long): %s\n", text);
-        return Next::Continue;
-    }
     const Move m = legal_user_move(move_parser(text, BINDEX, SOM));
     if (!m) {
         std::printf("Illegal move: %s\n", text);

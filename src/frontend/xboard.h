@@ -5,8 +5,6 @@
 
 extern const char* const ENGINE_NAME;
 
-// A game stops taking moves here, so the search keeps room in Hash_Stack and Killers.
-constexpr int MAX_GAME_PLY = 1000;
 constexpr int DEFAULT_MOVES_PER_CONTROL = 40;
 constexpr double FALLBACK_TIME_PER_MOVE = 1.0;
 

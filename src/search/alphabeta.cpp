@@ -15,6 +15,7 @@
 #include "search/killers.h"
 #include "search/quiescence.h"
 #include "search/make_legal.h"
+#include "search/pv.h"
 #include "search/search_state.h"
 #include "search/threads.h"
 #include "search/tt.h"
@@ -48,13 +49,10 @@ inline int pv_child(bool pv, int side, int depth, int ply, Move m, int alpha, in
 
 int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes,
                   int null_ok) {
-    // clock (a helper thread asks the main thread's verdict instead)
-    if (SEARCH_HELPER ? helper_stop_requested()
-                      : update_elapsed() >= max_time_per_move || STOP_REQUESTED.load(std::memory_order_relaxed) ||
-                            HELPER_REACHED_LIMIT.load(std::memory_order_relaxed)) {
-        TIMEOUT = 1;
-        return 0;
-    }
+    const int dist = ply - PLY;
+    pv_clear(dist);
+    // clock, stop request and node limit, read every CLOCK_CHECK_INTERVAL nodes
+    if (search_interrupted()) return 0;
     if (ply >= SEARCH_PLY_LIMIT) return static_score(side, kingincheck(BOARD, side), ply);
 
     // repetition: one earlier occurrence with the same side to move is a draw
@@ -114,6 +112,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                 save_to_tt(k, 0, s, FLAG_LOWER, d);
                 return int16_t(s);
             }
+            pv_clear(dist);  // the verification search ran at this distance
         }
     }
 
@@ -158,6 +157,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                 a = s;
                 best = hm;
                 flag = FLAG_EXACT;
+                pv_update(dist, hm);
             }
         }
     }
@@ -184,6 +184,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                 a = s;
                 best = m;
                 flag = FLAG_EXACT;
+                pv_update(dist, m);
             }
         }
     }
@@ -237,6 +238,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                 a = s;
                 best = m;
                 flag = FLAG_EXACT;
+                pv_update(dist, m);
             }
         }
     }

@@ -11,6 +11,8 @@
 #include "search/search_state.h"
 
 int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes) {
+    // dense positions spend long in captures alone, so the clock is read here too
+    if (search_interrupted()) return 0;
     const uint64_t key = BOARD[KEY_WORD];
     if (count_nodes) NODECOUNT++;
     const int in_check = kingincheck(BOARD, side);

@@ -11,18 +11,83 @@
 #include "frontend/notation.h"
 #include "frontend/settings.h"
 #include "search/alphabeta.h"
+#include "search/pv.h"
 #include "search/search_state.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
 void (*search_info_printer)(int iteration, int score, Move move) = nullptr;
+bool from_book = false;
 
 namespace {
 
-void print_info(int iteration, int score, Move move) {
-    if (search_info_printer) return search_info_printer(iteration, score, move);
-    std::printf("%i %i %i %" PRIu64 " ", iteration, score, int(elapsed * 100), search_node_count());
-    print_debug_movealg(move);
+PvLine completed_line;  // the last completed iteration's
+PvLine reported_line;   // the one the information line being printed shows
+
+int find_move(const Move* list, int n, Move id);
+
+void set_line(PvLine& line, Move first, const Move* rest, int n) {
+    line.moves[0] = first & MOVE_PROPER_MASK;
+    n = std::min(n, PV_MAX - 1);
+    for (int i = 0; i < n; i++) line.moves[i + 1] = rest[i];
+    line.length = n + 1;
+}
+
+// The root move first, then the line the search left below it and, where a table cut-off
+// ended that line early, the table's moves (as the search takes them: exact or lower-bound
+// entries; a mate found under the mate-distance bound is such a cut-off), up to depth moves in
+// all. Every move is checked to be legal in turn (a table move of another position can reach
+// the line through a key collision); the line ends at the first that is not, or at a repetition.
+void set_checked_line(PvLine& line, Move first, int side, Move last_move, int depth) {
+    uint64_t keys[PV_MAX];
+    const int cap = std::clamp(depth, 1, PV_MAX);
+    line.moves[0] = first & MOVE_PROPER_MASK;
+    line.length = 1;
+    keys[0] = BOARD[KEY_WORD];
+    domove(BOARD, BINDEX, line.moves[0], side, 1, last_move);
+    const int searched = std::min(PV_LENGTH[1], PV_MAX - 1);
+    while (line.length < PV_MAX) {
+        Move next = 0;
+        if (line.length - 1 < searched) {
+            next = PV_TABLE[1][line.length - 1];
+        } else if (line.length < cap) {
+            const TTEntry* e = load_from_tt(BOARD[KEY_WORD]);
+            if (e && (e->flag == FLAG_EXACT || e->flag == FLAG_LOWER)) next = e->bestmove;
+        }
+        if (!move_id(next)) break;
+        bool repeated = false;
+        for (int i = 0; i < line.length; i++) repeated |= keys[i] == BOARD[KEY_WORD];
+        if (repeated) break;
+        Move list[MAX_MOVES];
+        const int mover = (side + line.length) & 1;
+        const int count = genmoves_general(BOARD, BINDEX, list, mover, line.moves[line.length - 1]);
+        const int j = find_move(list, count, next);
+        if (j < 0) break;
+        keys[line.length] = BOARD[KEY_WORD];
+        line.moves[line.length] = list[j] & MOVE_PROPER_MASK;
+        domove(BOARD, BINDEX, line.moves[line.length], mover, 1, line.moves[line.length - 1]);
+        line.length++;
+    }
+    for (int i = line.length - 1; i >= 0; i--)
+        undomove(BOARD, BINDEX, line.moves[i], (side + i) & 1, 1, keys[i]);
+}
+
+// "ITERATION SCORE CENTISECONDS NODES" and then the line's moves, one write per line.
+void print_info(int iteration, int score, const PvLine& line) {
+    reported_line = line;
+    if (search_info_printer) return search_info_printer(iteration, score, line.moves[0]);
+    char text[64 + PV_MAX * MOVE_TEXT_SIZE];
+    int used = std::snprintf(text, sizeof text, "%i %i %i %" PRIu64, iteration, score, int(elapsed * 100),
+                             search_node_count());
+    for (int i = 0; i < line.length; i++) {
+        char move[MOVE_TEXT_SIZE];
+        move2alg(line.moves[i], move);
+        if (move[4] == ' ') move[4] = 0;
+        used += std::snprintf(text + used, sizeof text - size_t(used), " %s", move);
+    }
+    std::fputs(text, stdout);
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
 }
 
 int find_move(const Move* list, int n, Move id) {
@@ -45,9 +110,17 @@ int root_moves(int side, Move last_move, Move* list, Move& first) {
     return n;
 }
 
-// Iterative deepening from depth first_depth over the root list. The main thread watches the
-// budget and prints; a helper goes on until its depth limit or until it is stopped.
-// helper is 0 for the main thread, else the helper's number. completed receives the last
+// A helper's finished iteration taken over by the main thread: its move, then the table's line.
+void take_over(const HelperResult& h, int side, Move last_move) {
+    PV_LENGTH[1] = 0;  // the main thread's own line below the root is not this move's
+    set_checked_line(completed_line, h.move, side, last_move, h.iteration);
+    update_elapsed();
+    print_info(h.iteration, h.score, completed_line);
+}
+
+// Iterative deepening over the root list. helper is 0 for the main thread, which watches the
+// budget, prints and keeps the line; a helper (1 and up) searches silently beyond the main
+// thread's iteration until its depth limit or until it is stopped. completed receives the last
 // iteration finished.
 Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_limit, int helper, int& score,
             int& completed) {
@@ -56,6 +129,8 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
     const uint64_t k = BOARD[KEY_WORD];
     score = -INF;
     Move result = first;
+    if (main) set_line(completed_line, first, nullptr, 0);
+    PvLine line;  // the best line of the iteration being searched
     for (completed = 0;;) {
         // a helper already finished a deeper iteration: take it over and go on beyond it
         if (main && has_helpers) {
@@ -63,19 +138,19 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
                 completed = h.iteration;
                 score = h.score;
                 result = first = h.move;
-                update_elapsed();
-                print_info(h.iteration, score, result);
+                take_over(h, side, last_move);
             }
         }
         const int i = main ? completed + 1 : helper_next_iteration(completed, helper);
         if (i > depth_limit || (main && !(max_time_per_move > 2 * elapsed))) break;
-        if (main) announce_main_iteration(i);
+        if (main && has_helpers) announce_main_iteration(i);
 
         domove(BOARD, BINDEX, first, side, 1, last_move);
         const int v = alphabeta(1 - side, i - 1, PLY + 1, first, -INF, INF, 1, 1);
         undomove(BOARD, BINDEX, first, side, 1, k);
         score = std::max(-v, -INF);
         if (TIMEOUT) break;
+        if (main) set_checked_line(line, first, side, last_move, i);
 
         Move newbest = first;
         bool finished = true;
@@ -94,7 +169,9 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
             if (s > score) {
                 if (main && !TIMEOUT) {
                     update_elapsed();
-                    print_info(i, score, m);
+                    PvLine just_m;
+                    set_line(just_m, m, nullptr, 0);
+                    print_info(i, score, just_m);
                 }
                 s = -alphabeta(1 - side, i - 1, PLY + 1, m, -INF, int16_t(-score), 1, 1);
             }
@@ -107,42 +184,56 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
                 list[j] = with_score(m, s);
                 newbest = m;
                 score = s;
+                if (main) set_checked_line(line, m, side, last_move, i);
             } else {
                 list[j] = with_score(m, s - j);
             }
         }
         sort_moves(list, n);
         if (main) update_elapsed();
-        if (finished) result = newbest;
-        if (main && !TIMEOUT) print_info(i, score, result);
+        if (finished) {
+            result = newbest;
+            if (main) completed_line = line;
+        }
+        if (main && !TIMEOUT) print_info(i, score, completed_line);
         if (!main && !TIMEOUT) publish_helper_iteration(i, score, result, depth_limit);
         completed = i;
         first = newbest;
+        if (finished && mate_within(score, PLY, search_mate_moves)) break;
     }
     return result;
 }
 
 }  // namespace
 
+const PvLine& root_pv() { return completed_line; }
+const PvLine& info_pv() { return reported_line; }
+
 Move rootsearch(int side, int depth_limit, Move last_move) {
     depth_limit = std::min(depth_limit, search_depth_cap);
     max_time_per_move = std::min(max_time_per_move, search_time_cap);
-    const uint64_t k = BOARD[KEY_WORD];
     NODECOUNT = 0;
     start = SearchClock::now();
     elapsed = 0;
     TIMEOUT = 0;
-    Hash_Stack[PLY] = k;
+    search_visits = 0;
+    from_book = false;
+    Hash_Stack[PLY] = BOARD[KEY_WORD];
 
+    completed_line.length = 0;
     Move list[MAX_MOVES];
     Move first = 0;
     const int n = root_moves(side, last_move, list, first);
     if (n == 0) return 0;
 
+    const Move rights = Move(BOARD[CASTLE_WORD] & 15) << 30;
     if (own_book && PLY <= BOOK_PLY_LIMIT) {
         const Move book = book_move(BOARD, BINDEX, side, last_move);
-        const Move rights = Move(BOARD[CASTLE_WORD] & 15) << 30;
-        if (find_move(list, n, book) >= 0) return move_id(book) | rights;
+        if (find_move(list, n, book) >= 0) {
+            from_book = true;
+            set_line(completed_line, move_id(book) | rights, nullptr, 0);
+            return move_id(book) | rights;
+        }
     }
 
     if (!search_info_printer) std::printf("depth score time nodes move\n");
@@ -154,8 +245,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     if (const HelperResult h = deepest_helper_result(); h.iteration > completed) {
         result = h.move;
         score = h.score;
-        update_elapsed();
-        print_info(h.iteration, score, result);
+        take_over(h, side, last_move);
     }
 
     update_elapsed();
@@ -165,6 +255,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
 }
 
 void helper_rootsearch(int side, int depth_limit, Move last_move, int helper) {
+    search_visits = 0;
     Move list[MAX_MOVES];
     Move first = 0;
     const int n = root_moves(side, last_move, list, first);

@@ -3,6 +3,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+
+#include "board/types.h"
+#include "frontend/settings.h"
 
 using SearchClock = std::chrono::steady_clock;
 
@@ -18,4 +22,43 @@ extern std::atomic<bool> STOP_REQUESTED;
 inline double update_elapsed() {
     elapsed = std::chrono::duration<double>(SearchClock::now() - start).count();
     return elapsed;
+}
+
+// Limits a front end may set for one search besides the budget: a node count and a mate distance in moves after which deepening stops (0: none).
+extern uint64_t search_node_limit;
+extern int search_mate_moves;
+
+// Whether a root score at game ply game_ply is a mate in moves moves or fewer for the side to move.
+inline bool mate_within(int score, int game_ply, int moves) {
+    return moves > 0 && score >= MATESCORE && (INF - score - game_ply + 1) / 2 <= moves;
+}
+
+// Nodes of either search visited since the root started (each thread its own); paces the
+// clock reads.
+extern thread_local uint64_t search_visits;
+constexpr uint64_t CLOCK_CHECK_INTERVAL = 1024;  // a power of two
+
+// The helper threads' side of it (search/threads.h).
+extern thread_local bool SEARCH_HELPER;
+extern std::atomic<bool> HELPER_REACHED_LIMIT;
+bool helper_stop_requested();
+
+// True once the search must end: the budget is spent, a stop was requested or the node limit
+// is reached. Both searches ask at every node, so that a capture sequence cannot outrun the
+// clock; the clock and the stop flag are read every CLOCK_CHECK_INTERVAL nodes, the node limit
+// at each. Sets TIMEOUT when it fires. Only the main search thread reads the clock: a helper
+// ends when the main thread ends the search, and a helper that finished the last iteration
+// ends the main thread's.
+inline bool search_interrupted() {
+    if (TIMEOUT) return true;
+    if (SEARCH_HELPER) {
+        if ((++search_visits & (CLOCK_CHECK_INTERVAL - 1)) == 0 && helper_stop_requested()) TIMEOUT = 1;
+    } else if (NODECOUNT >= search_node_limit) {
+        TIMEOUT = 1;
+    } else if ((++search_visits & (CLOCK_CHECK_INTERVAL - 1)) == 0 &&
+               (update_elapsed() >= max_time_per_move || STOP_REQUESTED.load(std::memory_order_relaxed) ||
+                HELPER_REACHED_LIMIT.load(std::memory_order_relaxed))) {
+        TIMEOUT = 1;
+    }
+    return TIMEOUT;
 }

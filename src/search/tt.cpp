@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
+#include "frontend/platform.h"
 #include "frontend/settings.h"
 #include "search/killers.h"
 #include "search/search_state.h"
@@ -24,25 +23,16 @@ int64_t tt_entries_for(int64_t mem_mb) {
 }
 
 int64_t tt_memory_limit_bytes() {
-    const long pages = sysconf(_SC_PHYS_PAGES), page_size = sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || page_size <= 0) return INT64_MAX;
-    return int64_t(pages) * page_size / 2;
+    // a 32-bit build cannot even count a table beyond half its address space
+    const int64_t addressable = SIZE_MAX / 2 < uint64_t(INT64_MAX) ? int64_t(SIZE_MAX / 2) : INT64_MAX;
+    const int64_t physical = physical_memory_bytes();
+    return physical > 0 ? std::min(physical / 2, addressable) : addressable;
 }
 
 namespace {
 
-constexpr size_t HUGE_PAGE_BYTES = size_t(2) << 20;
-
-// Large tables on huge pages where the system has them: fewer page faults while the table
-// is cleared and fewer TLB misses while it is probed.
 TTSlot* allocate_table(int64_t entries) {
-    const size_t bytes = size_t(entries) * sizeof(TTSlot);
-    if (bytes < HUGE_PAGE_BYTES) return static_cast<TTSlot*>(std::malloc(bytes));
-    void* p = std::aligned_alloc(HUGE_PAGE_BYTES, bytes);
-#ifdef MADV_HUGEPAGE
-    if (p) madvise(p, bytes, MADV_HUGEPAGE);
-#endif
-    return static_cast<TTSlot*>(p);
+    return static_cast<TTSlot*>(allocate_large(size_t(entries) * sizeof(TTSlot)));
 }
 
 }  // namespace

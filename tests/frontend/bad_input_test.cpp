@@ -16,10 +16,11 @@
 #include "search/tt.h"
 #include "support/child.h"
 #include "support/engine.h"
+#include "support/engine_name.h"
 
 namespace {
 
-const std::string BANNER = "\nQuill Vesk 0210 WZ by the Quill Vesk developers\na bitboard chess engine for the xboard protocol\n\n";
+const std::string BANNER = "\n" EXPECTED_ENGINE_NAME " by the Quill Vesk developers\na bitboard chess engine for the xboard protocol\n\n";
 // Every session starts with "xboard": one prompt before it, none after.
 const std::string XBOARD = BANNER + "> feature done=0\n";
 

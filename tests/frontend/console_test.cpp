@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "support/engine.h"
+#include "support/engine_name.h"
 
 namespace {
 
 const char* const BANNER_AND_PROMPT =
-    "\nQuill Vesk 0210 WZ by the Quill Vesk developers\na bitboard chess engine for the xboard protocol\n\n> ";
+    "\n" EXPECTED_ENGINE_NAME " by the Quill Vesk developers\na bitboard chess engine for the xboard protocol\n\n> ";
 
 TEST(ConsoleHash, PrintsSevenDiagramsAndThePublishedKeys) {
     RunResult r = run_quill("hash\nxboard\nquit\n");
@@ -63,7 +64,7 @@ TEST(ConsoleEpd, SolvedCountsRecordsAndSummary) {
     const std::vector<std::string> found = {"a1a8 ", "a1a8 ", "a1a8 ", "a1a8 ", "a1a1 "};
     std::vector<std::string> records;
     uint64_t nodes = 0, last_nodes = 0;
-    const std::regex info(R"(\d+ -?\d+ \d+ (\d+) \S+)");
+    const std::regex info(R"(\d+ -?\d+ \d+ (\d+) \S+( \S+)*)");
     for (size_t i = 0; i < lines.size(); i++) {
         std::smatch m;
         if (std::regex_match(lines[i], m, info)) last_nodes = std::stoull(m[1]);

@@ -83,23 +83,26 @@ TEST(Endurance, ManyGamesInOneProcess) {
     EXPECT_LE(rss_end, rss_start + 1024) << rss_start << " kB at the start, " << rss_end << " kB at the end";
 }
 
-// Knights shuffled in force mode: repetition does not end a forced game, the guard does.
-TEST(Endurance, ForcedGameRunsIntoTheGuard) {
+// Knights shuffled in force mode far beyond a thousand plies: the game goes on taking moves.
+TEST(Endurance, ForcedGameOfAnyLengthGoesOn) {
+    constexpr int PLIES = 2400;
     std::string input = "xboard\nnew\nforce\n";
-    for (int i = 0; i < MAX_GAME_PLY / 4; i++) input += "usermove g1f3\nusermove g8f6\nusermove f3g1\nusermove f6g8\n";
+    for (int i = 0; i < PLIES / 4; i++) input += "usermove g1f3\nusermove g8f6\nusermove f3g1\nusermove f6g8\n";
     input += "usermove g1f3\ngo\nnew\nforce\nusermove e2e4\nquit\n";
     RunResult r = run_quill(input);
     EXPECT_EQ(r.status, 0);
     const std::vector<std::string> lines = split_lines(r.out);
-    int diagrams = 0;
+    int diagrams = 0, moves = 0;
     std::vector<std::string> errors;
     for (const std::string& l : lines) {
         diagrams += l == "###ABCDEFGH###";
-        if (l.rfind("Error", 0) == 0) errors.push_back(l);
+        moves += l.rfind("move ", 0) == 0;
+        if (l.rfind("Error", 0) == 0 || l.rfind("Illegal", 0) == 0) errors.push_back(l);
     }
-    // the start, the thousand moves, the second start and e2e4
-    EXPECT_EQ(diagrams, 1 + MAX_GAME_PLY + 2);
-    EXPECT_EQ(errors, (std::vector<std::string>{"Error (game too long): g1f3", "Error (game too long): go"}));
+    // the start, the shuffles, g1f3, the second start and e2e4
+    EXPECT_EQ(diagrams, 1 + PLIES + 1 + 2);
+    EXPECT_EQ(moves, 1);  // the answer to "go"
+    EXPECT_EQ(errors, std::vector<std::string>{});
     EXPECT_EQ(lines.back(), "#1 RNBQKBNR");
     EXPECT_EQ(lines[lines.size() - 4], "#4 ----P---");
 }

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "support/engine.h"
+#include "support/engine_name.h"
 
 namespace {
 
-const std::string BANNER = "\nQuill Vesk 0210 WZ by the Quill Vesk developers\na bitboard chess engine for the xboard protocol\n\n";
+const std::string BANNER = "\n" EXPECTED_ENGINE_NAME " by the Quill Vesk developers\na bitboard chess engine for the xboard protocol\n\n";
 
 const std::string START_DIAGRAM =
     "###ABCDEFGH###\n"
@@ -22,7 +23,7 @@ const std::string START_DIAGRAM =
     "#1 RNBQKBNR\n";
 
 const std::string FEATURES =
-    "feature myname=\"Quill Vesk 0210 WZ\"\nfeature reuse=1\nfeature setboard=1\nfeature memory=1\n"
+    "feature myname=\"" EXPECTED_ENGINE_NAME "\"\nfeature reuse=1\nfeature setboard=1\nfeature memory=1\n"
     "feature smp=1\nfeature usermove=1\nfeature san=0\nfeature time=1\nfeature debug=1\nfeature done=1\n";
 
 }  // namespace
@@ -30,7 +31,7 @@ const std::string FEATURES =
 TEST(CommandLoop, QuitPrintsBannerAndOnePrompt) {
     RunResult r = run_quill("quit\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "\nQuill Vesk 0210 WZ by the Quill Vesk developers\na bitboard chess engine for the xboard protocol\n\n> ");
+    EXPECT_EQ(r.out, "\n" EXPECTED_ENGINE_NAME " by the Quill Vesk developers\na bitboard chess engine for the xboard protocol\n\n> ");
 }
 
 // input -> what follows the banner; every run must end with status 0

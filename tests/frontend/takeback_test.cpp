@@ -1,6 +1,7 @@
 // Take-backs ("undo", "remove") and the fixed time per move ("st").
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <sstream>
@@ -10,14 +11,15 @@
 #include "board/types.h"
 #include "book/polyglot_key.h"
 #include "frontend/commands.h"
+#include "frontend/game_record.h"
 #include "frontend/settings.h"
 #include "frontend/xboard.h"
 #include "support/engine.h"
 
 namespace {
 
-// Everything a take-back must put back. Hash_Stack holds the game's keys below PLY; the entry at
-// PLY is rewritten by the next move or search.
+// Everything a take-back must put back. Hash_Stack holds the game's keys below PLY (a window of
+// them in a long game); the entry at PLY is rewritten by the next move or search.
 struct LoopState {
     std::array<Bitboard, BOARD_WORDS> board;
     std::array<uint64_t, 64> bindex;
@@ -31,8 +33,9 @@ struct LoopState {
         for (int w = 0; w < BOARD_WORDS; w++) s.board[w] = BOARD[w];
         for (int q = 0; q < 64; q++) s.bindex[q] = BINDEX[q];
         s.som = SOM;
-        s.ply = PLY;
-        s.history.assign(Hash_Stack, Hash_Stack + PLY);
+        s.ply = game_ply();
+        // the newest keys, as many as the window always keeps
+        s.history.assign(Hash_Stack + std::max(0, PLY - HISTORY_RESTORE_BELOW), Hash_Stack + PLY);
         s.last = last_move;
         s.replied = engine_replied;
         return s;
@@ -157,19 +160,30 @@ TEST_F(TakeBack, TakingBackTheAnswerTakesBackEngineReplied) {
     EXPECT_EQ(SOM, BLACK);
 }
 
-TEST_F(TakeBack, AGameOfFullLengthIsTakenBackToItsStart) {
-    static const char* const shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+// Far past the point where the oldest keys leave Hash_Stack, and back: every take-back
+// restores the position and the keys a repetition is looked for in.
+TEST_F(TakeBack, ALongGameIsTakenBackToItsStart) {
+    static const char* const shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8", "b1c3", "b8c6", "c3b1", "c6b8"};
     run("new");
-    const LoopState start = LoopState::now();
     run("force");
-    for (int i = 0; i < MAX_GAME_PLY - 2; i++) run(std::string("usermove ") + shuffle[i % 4]);
-    run("go");  // the engine's move, then an answered user move: the longest record there is
+    std::vector<LoopState> states{LoopState::now()};
+    for (int i = 0; i < 1500; i++) {
+        run(std::string("usermove ") + shuffle[i % 8]);
+        states.push_back(LoopState::now());
+    }
+    run("go");  // the engine's move, then an answered user move
+    states.push_back(LoopState::now());
     run("usermove e7e6");
-    ASSERT_EQ(PLY, MAX_GAME_PLY + 1);
-    run("usermove a7a6");  // refused: the game is over
-    ASSERT_EQ(PLY, MAX_GAME_PLY + 1);
-    for (int i = 0; i < MAX_GAME_PLY / 2 + 1; i++) run("remove");
-    EXPECT_TRUE(LoopState::now() == start);
+    ASSERT_EQ(game_ply(), 1503);
+    EXPECT_LT(PLY, HISTORY_SLIDE_AT);
+    run("remove");
+    for (size_t g = states.size() - 1;; g--) {
+        ASSERT_TRUE(LoopState::now() == states[g]) << "at game ply " << g;
+        if (g == 0) break;
+        run("undo");
+    }
+    run("undo");  // nothing left to take back
+    EXPECT_TRUE(LoopState::now() == states[0]);
 }
 
 struct Transcript {

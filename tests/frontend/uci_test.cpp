@@ -8,20 +8,21 @@
 #include <vector>
 
 #include "support/engine.h"
+#include "support/engine_name.h"
 #include "support/piped_engine.h"
 
 namespace {
 
-const char* const BANNER = "\nQuill Vesk 0210 WZ by the Quill Vesk developers\na bitboard chess engine for the xboard protocol\n\n";
+const char* const BANNER = "\n" EXPECTED_ENGINE_NAME " by the Quill Vesk developers\na bitboard chess engine for the xboard protocol\n\n";
 const char* const HANDSHAKE =
-    "id name Quill Vesk 0210 WZ\n"
+    "id name " EXPECTED_ENGINE_NAME "\n"
     "id author the Quill Vesk developers\n"
     "option name Hash type spin default 64 min 1 max 65536\n"
     "option name OwnBook type check default true\n"
     "option name Threads type spin default 1 min 1 max 256\n"
     "uciok\n";
 
-const std::regex INFO_LINE(R"(info depth \d+ score (cp|mate) -?\d+ time \d+ nodes \d+ nps \d+ pv [a-h][1-8][a-h][1-8][qrbn]?)");
+const std::regex INFO_LINE(R"(info depth \d+ score (cp|mate) -?\d+ time \d+ nodes \d+ nps \d+ pv [a-h][1-8][a-h][1-8][qrbn]?( string book)?)");
 const std::regex BESTMOVE_LINE(R"(bestmove ([a-h][1-8][a-h][1-8][qrbn]?|0000))");
 
 // The lines after "uciok", each checked to be a line UCI allows.
@@ -57,7 +58,7 @@ std::vector<std::string> bestmoves(const std::vector<std::string>& lines) {
 
 // "depth score nodes move" of a search line in either protocol.
 std::vector<std::string> search_fingerprint(const std::string& out) {
-    static const std::regex xboard_line(R"((\d+) (-?\d+) \d+ (\d+) (\S+))");
+    static const std::regex xboard_line(R"((\d+) (-?\d+) \d+ (\d+) (\S+)( \S+)*)");
     static const std::regex uci_line(R"(info depth (\d+) score cp (-?\d+) time \d+ nodes (\d+) nps \d+ pv (\S+))");
     std::vector<std::string> v;
     std::smatch m;
@@ -129,11 +130,14 @@ TEST(Uci, OwnBookSwitchesTheBookLookup) {
         dir_with_book());
     EXPECT_EQ(r.status, 0);
     std::vector<std::string> lines = replies(r.out);  // also: the book's "#" lines are gone
-    ASSERT_EQ(lines.size(), 4u) << r.out;
-    EXPECT_EQ(lines[0], "bestmove a2a3");
-    EXPECT_EQ(lines[1].rfind("info depth 1 ", 0), 0u);
-    EXPECT_NE(lines[2], "bestmove a2a3");
-    EXPECT_EQ(lines[3], "bestmove a2a3");
+    ASSERT_EQ(lines.size(), 6u) << r.out;
+    // a book move comes with an info line, as every bestmove does
+    EXPECT_EQ(lines[0], "info depth 1 score cp 0 time 0 nodes 0 nps 0 pv a2a3 string book");
+    EXPECT_EQ(lines[1], "bestmove a2a3");
+    EXPECT_EQ(lines[2].rfind("info depth 1 ", 0), 0u);
+    EXPECT_NE(lines[3], "bestmove a2a3");
+    EXPECT_EQ(lines[4], "info depth 1 score cp 0 time 0 nodes 0 nps 0 pv a2a3 string book");
+    EXPECT_EQ(lines[5], "bestmove a2a3");
 }
 
 TEST(Uci, GoWithEachLimit) {

@@ -16,6 +16,7 @@
 #include "frontend/settings.h"
 #include "frontend/xboard.h"
 #include "support/engine.h"
+#include "support/engine_name.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ const std::vector<std::string> START_DIAGRAM = {"###ABCDEFGH###", "#8 rnbqkbnr",
 const std::vector<std::string> AFTER_E2E4 = {"###ABCDEFGH###", "#8 rnbqkbnr", "#7 pppppppp", "#6 --------",
                                              "#5 --------",    "#4 ----P---", "#3 --------", "#2 PPPP-PPP",
                                              "#1 RNBQKBNR"};
-const std::regex INFO_LINE(R"((\d+) (-?\d+) (\d+) (\d+) ([a-h][1-8][a-h][1-8][nbrq]?))");
+// PLY SCORE TIME NODES and the principal variation, its first move the one the line is about.
+const std::regex INFO_LINE(R"((\d+) (-?\d+) (\d+) (\d+) ([a-h][1-8][a-h][1-8][nbrq]?)( [a-h][1-8][a-h][1-8][nbrq]?)*)");
 
 // The lines a session prints after "xboard" has switched the prompt off.
 std::vector<std::string> session(const std::string& commands) {
@@ -62,7 +64,7 @@ TEST(Xboard, FeatureLines) {
     RunResult r = run_quill("xboard\nprotover 2\nquit\n");
     const std::vector<std::string> lines = split_lines(r.out);
     const std::vector<std::string> expected = {
-        "> feature done=0",        "feature myname=\"Quill Vesk 0210 WZ\"", "feature reuse=1",
+        "> feature done=0",        "feature myname=\"" EXPECTED_ENGINE_NAME "\"", "feature reuse=1",
         "feature setboard=1",      "feature memory=1",
         "feature smp=1",           "feature usermove=1",
         "feature san=0",           "feature time=1",
@@ -309,14 +311,14 @@ TEST(Xboard, MovesBeforeAnyNewStartFromTheInitialPosition) {
     }
 }
 
-TEST(Xboard, GameTooLongRefusesMoves) {
+TEST(Xboard, AGameOfAnyLengthKeepsTakingMoves) {
     std::string commands = "new\nforce\n";
-    for (int i = 0; i < MAX_GAME_PLY / 4; i++)
-        commands += "usermove g1f3\nusermove g8f6\nusermove f3g1\nusermove f6g8\n";
-    std::vector<std::string> out = session(commands + "usermove e2e4\ngo\n");
-    const std::vector<std::string> tail = {"Error (game too long): e2e4", "Error (game too long): go"};
-    EXPECT_EQ(slice(out, out.size() - 2, 2), tail);
-    EXPECT_EQ(slice(out, out.size() - 11, 9), START_DIAGRAM);
+    for (int i = 0; i < 1200 / 4; i++) commands += "usermove g1f3\nusermove g8f6\nusermove f3g1\nusermove f6g8\n";
+    std::vector<std::string> out = session(commands + "sd 2\nusermove e2e4\ngo\n");
+    EXPECT_EQ(count_prefix(out, "Error"), 0u);
+    EXPECT_EQ(count_prefix(out, "Illegal"), 0u);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back().rfind("move ", 0), 0u) << out.back();
 }
 
 }  // namespace

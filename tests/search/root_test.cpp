@@ -2,10 +2,12 @@
 // it hands back.
 #include <string>
 
+#include "board/makemove.h"
 #include "board/movegen.h"
 #include "book/book.h"
 #include "frontend/notation.h"
 #include "frontend/output.h"
+#include "search/pv.h"
 #include "search/root.h"
 #include "search/search_fixture.h"
 
@@ -108,6 +110,56 @@ TEST_F(RootSearch, BookIsAskedUpToPly32) {
         EXPECT_EQ(asked, ply <= 32) << "PLY " << ply;
     }
     mute_comments = muted;
+}
+
+// The line of the last iteration begins with the move played, is printed whole on the closing
+// line and is legal move by move; it leaves the position as it was.
+TEST_F(RootSearch, PrincipalVariationIsLegalInTurnAndPrinted) {
+    const struct {
+        const char* fen;
+        int depth;
+        size_t min_length;
+    } cases[] = {
+        {START, 7, 4},
+        {"r1b2rk1/pp1nqppp/2p1pn2/3p4/2PP4/2NBPN2/PP3PPP/R2QK2R w KQ - 0 1", 6, 3},
+        {"2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1", 4, 3},  // mate in two: g3g6 and on
+        {"8/P6k/8/8/8/8/6K1/8 w - - 0 1", 5, 2},                                  // a promotion starts it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fen);
+        position(c.fen);
+        const Snapshot before = snapshot();
+        const RootRun r = run_root(c.depth);
+        const PvLine& pv = root_pv();
+        ASSERT_GE(size_t(pv.length), c.min_length);
+        EXPECT_EQ(move_id(pv.moves[0]), move_id(r.move));
+        std::string printed;
+        uint64_t keys[PV_MAX];
+        Move last = 0;
+        int side = SOM;
+        for (int i = 0; i < pv.length; i++) {
+            printed += ' ';
+            printed += move_text(pv.moves[i]);
+            Move list[MAX_MOVES];
+            const int n = genmoves_general(BOARD, BINDEX, list, side, last);
+            int found = -1;
+            for (int j = 0; j < n; j++)
+                if (move_id(list[j]) == move_id(pv.moves[i])) found = j;
+            ASSERT_GE(found, 0) << "move " << i << " " << move_text(pv.moves[i]);
+            keys[i] = BOARD[KEY_WORD];
+            domove(BOARD, BINDEX, list[found], side, 1, last);
+            last = list[found];
+            side = 1 - side;
+        }
+        for (int i = pv.length - 1; i >= 0; i--) {
+            side = 1 - side;
+            undomove(BOARD, BINDEX, pv.moves[i], side, 1, keys[i]);
+        }
+        EXPECT_TRUE(snapshot() == before);
+        const std::string& closing = r.lines.back();
+        EXPECT_EQ(closing.rfind(std::to_string(c.depth) + " ", 0), 0u) << closing;
+        EXPECT_EQ(closing.substr(closing.size() - printed.size()), printed) << closing;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Windows builds: cross-compiles the engine for x86-64 and i686 with MinGW-w64 (posix threads,
+# static runtime), then runs the end-to-end checks on both under Wine with no display.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+export DEBIAN_FRONTEND=noninteractive
+need=()
+for p in g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64; do
+  dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
+done
+# 32-bit Windows programs need Wine's i386 half
+if ! dpkg -s wine32:i386 >/dev/null 2>&1; then
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  need+=(wine32:i386)
+fi
+if [ ${#need[@]} -gt 0 ]; then
+  apt-get update -qq
+  apt-get install -y -qq "${need[@]}" </dev/null
+fi
+
+jobs="$(nproc)"
+for arch in x86_64 i686; do
+  cmake -S . -B "build-win-$arch" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-$arch.cmake" >/dev/null
+  cmake --build "build-win-$arch" -j "$jobs" --target quill
+done
+
+WINEPREFIX="$(mktemp -d /tmp/quill-wine-XXXXXX)"
+export WINEPREFIX WINEDEBUG=-all
+unset DISPLAY WAYLAND_DISPLAY
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+wineboot -i >/dev/null 2>&1 || true  # a fresh prefix is set up once, outside the timed checks
+
+failed=0
+for arch in x86_64 i686; do
+  echo "-- Windows $arch under Wine"
+  QUILL_EXPECT_CRLF=1 bash .ci/engine-checks.sh wine "build-win-$arch/quill.exe" || failed=1
+done
+exit $failed
