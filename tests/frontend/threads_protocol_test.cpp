@@ -48,7 +48,9 @@ TEST(ThreadsUci, StopEndsAnInfiniteSearchAtOnce) {
     for (int round = 0; round < 3; round++) {
         q.send("position startpos");
         q.send("go infinite");
-        ASSERT_EQ(q.read_until("info depth 7").back().rfind("info depth 7", 0), 0u);
+        // a helper's deeper iteration can be taken over, so not every depth gets a line
+        ASSERT_EQ(q.read_until("info depth").back().rfind("info depth", 0), 0u);
+        q.read_for(200);
         const auto t0 = std::chrono::steady_clock::now();
         q.send("stop");
         const std::string last = q.read_until("bestmove", 3000).back();
@@ -64,7 +66,8 @@ TEST(ThreadsUci, QuitDuringASearchEndsEveryThread) {
     start_uci(q, 8);
     q.send("position startpos");
     q.send("go wtime 600000 btime 600000");
-    ASSERT_EQ(q.read_until("info depth 6").back().rfind("info depth 6", 0), 0u);
+    ASSERT_EQ(q.read_until("info depth").back().rfind("info depth", 0), 0u);
+    q.read_for(200);
     const auto t0 = std::chrono::steady_clock::now();
     q.send("quit");
     EXPECT_EQ(q.wait_exit(3000), 0);
