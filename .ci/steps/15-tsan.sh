@@ -4,11 +4,10 @@
 # UCI and xboard sessions of its own. Any race report fails the step.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# the ThreadSanitizer runtime (GCC's); normally there with g++
 if ! dpkg -s libtsan2 >/dev/null 2>&1; then
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  $sudo_cmd apt-get install -y -qq libtsan2
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq libtsan2 </dev/null
 fi
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_TSAN=ON
 cmake --build build-tsan -j "$(nproc)"
