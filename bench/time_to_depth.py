@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Time to a fixed depth with a number of threads, over the first positions of an EPD file.
 
-    bench/time_to_depth.py QUILL [--threads 1,4] [--depth 14] [--count 10] [--rounds 3] [EPD]
+    bench/time_to_depth.py QUILL [--threads 1,4] [--depth 14] [--count 10] [--rounds 3] [--verbose] [EPD]
 
 Each position is searched with "ucinewgame" (an empty table) before it; the thread counts are
 alternated position by position, so that both see the same load of a shared machine. Prints the
@@ -19,6 +19,7 @@ parser.add_argument("--threads", default="1,4")
 parser.add_argument("--depth", type=int, default=14)
 parser.add_argument("--count", type=int, default=10)
 parser.add_argument("--rounds", type=int, default=3)
+parser.add_argument("--verbose", action="store_true", help="a line for every search")
 args = parser.parse_args()
 
 fens = []
@@ -70,7 +71,7 @@ for r in range(args.rounds):
         for t in counts:
             s, best = engines[t].search(fen, args.depth)
             total[t] += s
-            if r == 0:
+            if args.verbose:
                 print(f"round {r + 1} position {i + 1:2} threads {t:3}: {s:7.3f} s {best}", flush=True)
     for t in counts:
         sums[t].append(total[t])

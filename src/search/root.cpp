@@ -128,6 +128,7 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
     const bool has_helpers = search_threads() > 1;
     const uint64_t k = BOARD[KEY_WORD];
     score = -INF;
+    int completed_score = -INF;
     Move result = first;
     if (main) set_line(completed_line, first, nullptr, 0);
     PvLine line;  // the best line of the iteration being searched
@@ -136,7 +137,7 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
         if (main && has_helpers) {
             if (const HelperResult h = deepest_helper_result(); h.iteration > completed) {
                 completed = h.iteration;
-                score = h.score;
+                score = completed_score = h.score;
                 result = first = h.move;
                 take_over(h, side, last_move);
             }
@@ -144,11 +145,17 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
         const int i = main ? completed + 1 : helper_next_iteration(completed, helper);
         if (i > depth_limit || (main && !(max_time_per_move > 2 * elapsed))) break;
         if (main && has_helpers) announce_main_iteration(i);
+        CURRENT_ITERATION = i;
 
         domove(BOARD, BINDEX, first, side, 1, last_move);
         const int v = alphabeta(1 - side, i - 1, PLY + 1, first, -INF, INF, 1, 1);
         undomove(BOARD, BINDEX, first, side, 1, k);
         score = std::max(-v, -INF);
+        if (TIMEOUT && OVERTAKEN) {  // another thread finished this iteration: on beyond it
+            TIMEOUT = 0, OVERTAKEN = false;
+            score = completed_score;
+            continue;
+        }
         if (TIMEOUT) break;
         if (main) set_checked_line(line, first, side, last_move, i);
 
@@ -189,6 +196,11 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
                 list[j] = with_score(m, s - j);
             }
         }
+        if (TIMEOUT && OVERTAKEN) {
+            TIMEOUT = 0, OVERTAKEN = false;
+            score = completed_score;
+            continue;
+        }
         sort_moves(list, n);
         if (main) update_elapsed();
         if (finished) {
@@ -198,6 +210,7 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
         if (main && !TIMEOUT) print_info(i, score, completed_line);
         if (!main && !TIMEOUT) publish_helper_iteration(i, score, result, depth_limit);
         completed = i;
+        completed_score = score;
         first = newbest;
         if (finished && mate_within(score, PLY, search_mate_moves)) break;
     }

@@ -11,3 +11,6 @@ std::atomic<bool> STOP_REQUESTED{false};
 uint64_t search_node_limit = std::numeric_limits<uint64_t>::max();
 int search_mate_moves = 0;
 thread_local uint64_t search_visits = 0;
+std::atomic<int> DEEPEST_FINISHED{0};
+thread_local int CURRENT_ITERATION = 0;
+thread_local bool OVERTAKEN = false;

@@ -42,6 +42,16 @@ constexpr uint64_t CLOCK_CHECK_INTERVAL = 1024;  // a power of two
 extern thread_local bool SEARCH_HELPER;
 extern std::atomic<bool> HELPER_REACHED_LIMIT;
 bool helper_stop_requested();
+// The deepest iteration a helper has finished in this search (0: none), the iteration this
+// thread is searching, and whether its TIMEOUT only abandons that iteration because another
+// thread has finished it already.
+extern std::atomic<int> DEEPEST_FINISHED;
+extern thread_local int CURRENT_ITERATION;
+extern thread_local bool OVERTAKEN;
+inline bool overtaken() {
+    const int deepest = DEEPEST_FINISHED.load(std::memory_order_relaxed);
+    return deepest > 0 && deepest >= CURRENT_ITERATION;
+}
 
 // True once the search must end: the budget is spent, a stop was requested or the node limit
 // is reached. Both searches ask at every node, so that a capture sequence cannot outrun the
@@ -52,13 +62,18 @@ bool helper_stop_requested();
 inline bool search_interrupted() {
     if (TIMEOUT) return true;
     if (SEARCH_HELPER) {
-        if ((++search_visits & (CLOCK_CHECK_INTERVAL - 1)) == 0 && helper_stop_requested()) TIMEOUT = 1;
+        if ((++search_visits & (CLOCK_CHECK_INTERVAL - 1)) == 0) {
+            if (helper_stop_requested()) TIMEOUT = 1;
+            else if (overtaken()) TIMEOUT = 1, OVERTAKEN = true;
+        }
     } else if (NODECOUNT >= search_node_limit) {
         TIMEOUT = 1;
-    } else if ((++search_visits & (CLOCK_CHECK_INTERVAL - 1)) == 0 &&
-               (update_elapsed() >= max_time_per_move || STOP_REQUESTED.load(std::memory_order_relaxed) ||
-                HELPER_REACHED_LIMIT.load(std::memory_order_relaxed))) {
-        TIMEOUT = 1;
+    } else if ((++search_visits & (CLOCK_CHECK_INTERVAL - 1)) == 0) {
+        if (update_elapsed() >= max_time_per_move || STOP_REQUESTED.load(std::memory_order_relaxed) ||
+            HELPER_REACHED_LIMIT.load(std::memory_order_relaxed))
+            TIMEOUT = 1;
+        else if (overtaken())
+            TIMEOUT = 1, OVERTAKEN = true;
     }
     return TIMEOUT;
 }

@@ -145,6 +145,7 @@ void start_helpers(int side, int depth_limit, Move last_move) {
     {
         std::lock_guard<std::mutex> guard(result_lock);
         deepest = HelperResult{};
+        DEEPEST_FINISHED.store(0);
     }
     if (helpers.empty()) return;
     {
@@ -171,6 +172,7 @@ void stop_helpers() {
     for (HelperSlot* h : helpers) NODECOUNT += h->nodes.exchange(0, std::memory_order_relaxed);
     // a helper's finished last iteration must not end the next search
     HELPER_REACHED_LIMIT.store(false);
+    DEEPEST_FINISHED.store(0);
 }
 
 uint64_t helper_nodes() {
@@ -189,13 +191,17 @@ void helpers_forget_tables() { tables_generation.fetch_add(1); }
 void announce_main_iteration(int iteration) { main_iteration.store(iteration, std::memory_order_relaxed); }
 
 int helper_next_iteration(int completed, int helper) {
-    return std::max(completed + 1, main_iteration.load(std::memory_order_relaxed) + 1 + (helper & 1));
+    const int ahead = std::max(main_iteration.load(std::memory_order_relaxed), DEEPEST_FINISHED.load(std::memory_order_relaxed));
+    return std::max(completed + 1, ahead + 1 + (helper & 1));
 }
 
 void publish_helper_iteration(int iteration, int score, Move move, int depth_limit) {
     {
         std::lock_guard<std::mutex> guard(result_lock);
-        if (iteration > deepest.iteration) deepest = HelperResult{iteration, score, move};
+        if (iteration > deepest.iteration) {
+            deepest = HelperResult{iteration, score, move};
+            DEEPEST_FINISHED.store(iteration, std::memory_order_relaxed);
+        }
     }
     if (iteration >= depth_limit) HELPER_REACHED_LIMIT.store(true, std::memory_order_relaxed);
 }
