@@ -19,6 +19,11 @@ inline void move_piece(Bitboard* board, uint64_t* bindex, int colour, int code, 
     bindex[to] = code;
 }
 
+// The castle right that hangs on a corner square's rook, 0 for every other square.
+constexpr int corner_right(int sq) {
+    return sq == 0 ? CASTLE_WQ : sq == 7 ? CASTLE_WK : sq == 56 ? CASTLE_BQ : sq == 63 ? CASTLE_BK : 0;
+}
+
 }  // namespace
 
 void domove(Bitboard* board, uint64_t* bindex, Move move, int side, int hash, Move last_move) {
@@ -62,12 +67,10 @@ void domove(Bitboard* board, uint64_t* bindex, Move move, int side, int hash, Mo
     board[pfrom] &= ClearMaskBB[from];
     bindex[from] = EMPTY;
 
-    // castle rights: only a rook or king leaving its home square clears them;
-    // a capture of a rook on its corner keeps them, as designed
-    if (pfrom == ROOK) {
-        if (side == WHITE) board[CASTLE_WORD] &= from == 0 ? ~Bitboard(CASTLE_WQ) : from == 7 ? ~Bitboard(CASTLE_WK) : ~Bitboard(0);
-        else board[CASTLE_WORD] &= from == 56 ? ~Bitboard(CASTLE_BQ) : from == 63 ? ~Bitboard(CASTLE_BK) : ~Bitboard(0);
-    } else if (pfrom == KING) {
+    // castle rights: a move to or from a corner ends that corner's right (its rook moved or
+    // was taken, so a rook arriving there later is not the castling rook); the king's move ends both
+    board[CASTLE_WORD] &= ~Bitboard(corner_right(from) | corner_right(to));
+    if (pfrom == KING) {
         if (side == WHITE && from == 4) board[CASTLE_WORD] &= ~Bitboard(CASTLE_WK | CASTLE_WQ);
         if (side == BLACK && from == 60) board[CASTLE_WORD] &= ~Bitboard(CASTLE_BK | CASTLE_BQ);
     }

@@ -1,10 +1,12 @@
 // FEN placement walk, castle rights, side to move and the key with its en-passant term.
 #include "frontend/fen.h"
 
+#include <bit>
 #include <cstring>
 #include <initializer_list>
 
 #include "board/bitboard.h"
+#include "board/check.h"
 #include "book/polyglot_key.h"
 #include "eval/eval_sums.h"
 #include "frontend/game_record.h"
@@ -27,7 +29,7 @@ const char* next_field(const char* s, char* field, size_t max) {
     return s;
 }
 
-void place_pieces(const char* placement) {
+void place_pieces(const char* placement, Bitboard* board, uint64_t* bindex) {
     int rank = 7, file = 0;
     for (const char* c = placement; *c; c++) {
         if (rank == 0 && file >= 8) break;
@@ -43,9 +45,9 @@ void place_pieces(const char* placement) {
             const int colour = index < 8 ? WHITE : BLACK;
             const int code = colour == WHITE ? index : index - 8;
             const int sq = rank * 8 + file;
-            BOARD[colour] |= SetMaskBB[sq];
-            BOARD[code] |= SetMaskBB[sq];
-            BINDEX[sq] = code;
+            board[colour] |= SetMaskBB[sq];
+            board[code] |= SetMaskBB[sq];
+            bindex[sq] = code;
             file++;
         }
     }
@@ -67,7 +69,43 @@ bool en_passant_capturable(const char* field) {
     return false;
 }
 
+// The double step that an en-passant square stands for (the pawn beside it went from the
+// square behind it to the square in front), when a pawn of the side to move can take it.
+// The rest of the set-up takes en passant from this move, as from any move played.
+Move implied_double_step(const char* field) {
+    if (!en_passant_capturable(field)) return 0;
+    const int sq = parse_square(field);
+    const int them = 1 - SOM;
+    if (rank_of(sq) != (SOM == WHITE ? 5 : 2)) return 0;
+    const int from = SOM == WHITE ? sq + 8 : sq - 8, to = SOM == WHITE ? sq - 8 : sq + 8;
+    if (BINDEX[to] != uint64_t(PAWN) || !(BOARD[them] & SetMaskBB[to])) return 0;
+    if (BINDEX[sq] != uint64_t(EMPTY) || BINDEX[from] != uint64_t(EMPTY)) return 0;
+    return make_move(from, to, to, PAWN, PAWN, EMPTY, int(BOARD[CASTLE_WORD]));
+}
+
+constexpr Bitboard FIRST_AND_LAST_RANK = 0xFF000000000000FFULL;
+
 }  // namespace
+
+Move setup_last_move = 0;
+
+bool fen_is_playable(const char* fen, int side_before) {
+    char placement[FIELD_MAX + 1], side[FIELD_MAX + 1];
+    next_field(next_field(fen, placement, FIELD_MAX), side, FIELD_MAX);
+    Bitboard board[BOARD_WORDS] = {};
+    uint64_t bindex[64];
+    for (uint64_t& code : bindex) code = EMPTY;
+    place_pieces(placement, board, bindex);
+
+    int to_move = side_before;
+    if (side[0] == 'w' || side[0] == 'W') to_move = WHITE;
+    else if (side[0] == 'b' || side[0] == 'B') to_move = BLACK;
+
+    if (std::popcount(board[WHITE] & board[KING]) != 1 || std::popcount(board[BLACK] & board[KING]) != 1) return false;
+    if (board[PAWN] & FIRST_AND_LAST_RANK) return false;
+    // the side that has just moved cannot have left its king attacked
+    return !pieceincheck(board, to_move, king_square(board, 1 - to_move));
+}
 
 void setboard(const char* fen) {
     char placement[FIELD_MAX + 1], side[FIELD_MAX + 1], castling[5], en_passant[3];
@@ -78,7 +116,7 @@ void setboard(const char* fen) {
 
     for (uint64_t& code : BINDEX) code = EMPTY;
     for (Bitboard& word : BOARD) word = 0;
-    place_pieces(placement);
+    place_pieces(placement, BOARD, BINDEX);
 
     static const char castle_letters[] = "KQkq";
     for (int i = 0; i < 4; i++)
@@ -87,8 +125,8 @@ void setboard(const char* fen) {
     if (side[0] == 'w' || side[0] == 'W') SOM = WHITE;
     else if (side[0] == 'b' || side[0] == 'B') SOM = BLACK;
 
-    uint64_t key = book_gen_key(BOARD, SOM, 0);
-    if (en_passant_capturable(en_passant)) key ^= Random64[RANDOM_EN_PASSANT + parse_square(en_passant) % 8];
+    setup_last_move = implied_double_step(en_passant);
+    const uint64_t key = book_gen_key(BOARD, SOM, setup_last_move);
     Hash_Stack[PLY] = key;
     BOARD[KEY_WORD] = key;
     BOARD[EVAL_WORD] = Bitboard(int64_t(compute_eval_sums(BOARD)));

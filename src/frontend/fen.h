@@ -1,7 +1,19 @@
 // Position set-up from a FEN text.
 #pragma once
 
+#include "board/types.h"
+
 constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // Reads the placement, side, castling and en-passant fields; move numbers are ignored.
 void setboard(const char* fen);
+
+// The pawn double step that the en-passant field of the last set-up stands for, when a pawn of
+// the side to move can take it; 0 otherwise. The callers play on from it as their last move, so
+// the capture is generated and accepted and the key loses its en-passant term after one move.
+extern Move setup_last_move;
+
+// Whether a FEN is a position the engine can play from: one king a side, the side not to move
+// not in check, no pawn on the first or last rank. side_before is the side to move that a
+// missing or unreadable side field keeps. Nothing is changed.
+bool fen_is_playable(const char* fen, int side_before);

@@ -13,6 +13,9 @@ extern bool own_book;
 
 constexpr int DEFAULT_MAX_DEPTH = 96;
 constexpr int DEFAULT_MAX_MEM_MB = 64;
+// Seconds a move until a clock command sets a budget, so a front end that sends no clock
+// (or a person at the console) still plays against a search.
+constexpr double DEFAULT_TIME_PER_MOVE = 3.0;
 
 // Bounds on every search that a harness may lower to keep runs short (the fuzzer does);
 // the program leaves them open.

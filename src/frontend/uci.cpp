@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "book/polyglot_key.h"
+#include "frontend/clock.h"
 #include "frontend/fen.h"
 #include "frontend/game_record.h"
 #include "frontend/notation.h"
@@ -213,12 +214,16 @@ void uci_position(const char* args) {
         fen = START_FEN;
     } else if (words[0] == "fen") {
         for (; i < words.size() && words[i] != "moves"; i++) fen += words[i] + " ";
+        if (!fen_is_playable(fen.c_str(), SOM)) {
+            std::printf("info string illegal position\n");
+            return;
+        }
     } else {
         return;
     }
     PLY = 0;
     setboard(fen.c_str());
-    last_move = 0;
+    last_move = setup_last_move;  // a double step the en-passant field implies
     position_set = true;
 
     if (i < words.size() && words[i] == "moves") i++;
@@ -295,10 +300,8 @@ GoLimits parse_go(const char* args) {
 }
 
 double uci_time_budget(double time_ms, double inc_ms, int moves_to_go) {
-    const double usable = std::max(0.0, time_ms - UCI_LATENCY_RESERVE_MS);
     const int mtg = moves_to_go > 0 ? moves_to_go : UCI_DEFAULT_MOVES_TO_GO;
-    const double planned = usable / mtg + std::max(0.0, inc_ms);
-    return std::min(planned, usable * UCI_MAX_SHARE) / 1000;
+    return clock_budget(time_ms, inc_ms, mtg, UCI_LATENCY_RESERVE_MS, 1.0);
 }
 
 SearchPlan plan_search(const GoLimits& g, int side, int depth_limit) {

@@ -5,14 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "frontend/clock.h"
 #include "frontend/commands.h"
 
 // Set by "uci" and never cleared: the rest of the run speaks UCI.
 extern bool uci_mode;
 
-constexpr double UCI_LATENCY_RESERVE_MS = 50;  // kept back for the pipe, the adapter and the GUI
-constexpr int UCI_DEFAULT_MOVES_TO_GO = 30;    // moves assumed left when the control does not say
-constexpr double UCI_MAX_SHARE = 0.4;          // never plan more than this share of the usable time
+constexpr double UCI_LATENCY_RESERVE_MS = LATENCY_RESERVE_MS;  // kept back for the pipe, the adapter and the GUI
+constexpr int UCI_DEFAULT_MOVES_TO_GO = HORIZON_MOVES;         // moves assumed left when the control does not say
+constexpr double UCI_MAX_SHARE = MAX_SHARE;                    // never plan more than this share of the usable time
 constexpr double UNLIMITED_BUDGET = 1e9;       // seconds: "infinite" and depth-only searches
 
 // What a "go" line asks for; times in milliseconds, -1 when not given.

@@ -8,6 +8,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "book/polyglot_key.h"
+#include "frontend/clock.h"
 #include "frontend/fen.h"
 #include "frontend/game_record.h"
 #include "frontend/notation.h"
@@ -25,8 +26,11 @@ constexpr int COMPUTER_MATES_SCORE = 29900;
 char time_string[TIME_STRING_SIZE];
 int time_minutes = 0;
 int time_seconds = 0;
+double increment_seconds = 0;  // INC of the last "level"
 // Set by "st": the budget is that many seconds and "time" leaves it alone until "level".
 bool fixed_time_per_move = false;
+// A "time" has given the clock since the last "level": each search plans from it.
+bool clock_known = false;
 
 // The first blank-separated word of args, cut to the buffer; false when there is none.
 bool first_word(const char* args, char* word, size_t size) {
@@ -39,8 +43,12 @@ bool first_word(const char* args, char* word, size_t size) {
     return n > 0;
 }
 
+// No position yet (none set up, or only refused ones): the start position, in the mode asked for.
 void ensure_position() {
-    if (!position_set) new_game(START_FEN);
+    if (position_set) return;
+    const int forced = force_mode;
+    new_game(START_FEN);
+    force_mode = forced;
 }
 
 // Takes back up to plies moves; the board is shown when any was taken back.
@@ -48,6 +56,13 @@ void take_back(int plies) {
     int taken = 0;
     while (taken < plies && take_back_move()) taken++;
     if (taken) print_board();
+}
+
+// The budget for a search about to start, from the last clock the front end gave. Half the
+// game's plies is the number of moves the side to move has made since the set-up.
+void plan_from_clock() {
+    if (clock_known && !fixed_time_per_move)
+        max_time_per_move = xboard_time_budget(time_left_computer, increment_seconds, max_moves, game_ply() / 2);
 }
 
 void print_move_line(Move move) {
@@ -59,18 +74,16 @@ void print_move_line(Move move) {
 
 }  // namespace
 
-double level_budget(int minutes, int seconds, int moves_per_control) {
-    if (moves_per_control == 0) return 0.0;
-    // whole seconds per move, the fraction dropped; 64-bit so no control can overflow
-    return double((int64_t(minutes) * 60 + seconds) / int64_t(moves_per_control));
+double level_budget(int minutes, int seconds, double inc_seconds, int moves_per_control) {
+    // 64-bit so no control can overflow; a negative part counts as none
+    const int64_t base_seconds = std::max<int64_t>(0, int64_t(minutes) * 60 + seconds);
+    return xboard_time_budget(double(base_seconds) * 100, inc_seconds, moves_per_control, 0);
 }
 
-double time_budget(double time_left_cs, double level_per_move, int moves_per_control, int ply) {
-    const int mps = moves_per_control > 0 ? moves_per_control : DEFAULT_MOVES_PER_CONTROL;
-    const int moves_to_go = mps - ((ply + 1) / 2) % mps;
-    const double budget = (time_left_cs - 100 * level_per_move) / moves_to_go / 100;
-    // never plan more than half of what is left on the clock
-    return std::min(budget > 0 ? budget : FALLBACK_TIME_PER_MOVE, time_left_cs / 200);
+double time_budget(double time_left_cs, double inc_seconds, int moves_per_control, int ply) {
+    // "time" comes before the opponent's move that the engine then answers: (ply + 1) / 2 moves
+    // of the engine's own are made by the time it searches
+    return xboard_time_budget(time_left_cs, inc_seconds, moves_per_control, (ply + 1) / 2);
 }
 
 Move legal_user_move(Move parsed) {
@@ -98,6 +111,7 @@ void new_game(const char* fen) {
     last_move = 0;
     engine_replied = 0;
     position_set = true;
+    last_move = setup_last_move;  // a double step the en-passant field implies
     Hash_Stack[0] = BOARD[KEY_WORD];
 }
 
@@ -124,7 +138,8 @@ Next cmd_protover(const char*, const char*) {
 Next cmd_time(const char*, const char* args) {
     std::sscanf(args, "%lf", &time_left_computer);
     if (fixed_time_per_move) return Next::Continue;
-    max_time_per_move = time_budget(time_left_computer, level_time_per_move, max_moves, game_ply());
+    clock_known = true;
+    max_time_per_move = time_budget(time_left_computer, increment_seconds, max_moves, game_ply());
     return Next::Continue;
 }
 
@@ -134,18 +149,21 @@ Next cmd_otim(const char*, const char* args) {
 }
 
 Next cmd_level(const char*, const char* args) {
-    char format[16];
-    std::snprintf(format, sizeof format, "%%i %%%ds", TIME_STRING_SIZE - 1);
-    std::sscanf(args, format, &max_moves, time_string);
+    char format[32];
+    std::snprintf(format, sizeof format, "%%d %%%ds %%lf", TIME_STRING_SIZE - 1);
+    std::sscanf(args, format, &max_moves, time_string, &increment_seconds);
+    // xboard writes BASE as %d:%02d, so both parts are decimal ("08" is eight)
     if (std::strchr(time_string, ':')) {
-        std::sscanf(time_string, "%i:%i", &time_minutes, &time_seconds);
+        std::sscanf(time_string, "%d:%d", &time_minutes, &time_seconds);
     } else {
-        std::sscanf(time_string, "%i", &time_minutes);
+        std::sscanf(time_string, "%d", &time_minutes);
         time_seconds = 0;
     }
-    if (max_moves == 0) max_moves = DEFAULT_MOVES_PER_CONTROL;
+    if (max_moves < 0) max_moves = 0;  // no move count: the whole game is one control
+    if (!(increment_seconds >= 0)) increment_seconds = 0;
     fixed_time_per_move = false;
-    level_time_per_move = level_budget(time_minutes, time_seconds, max_moves);
+    clock_known = false;
+    level_time_per_move = level_budget(time_minutes, time_seconds, increment_seconds, max_moves);
     max_time_per_move = level_time_per_move;
     return Next::Continue;
 }
@@ -156,6 +174,10 @@ Next cmd_new(const char*, const char*) {
 }
 
 Next cmd_setboard(const char*, const char* args) {
+    if (!fen_is_playable(args, SOM)) {
+        std::printf("tellusererror Illegal position\n");
+        return Next::Continue;
+    }
     new_game(args);
     return Next::Continue;
 }
@@ -188,9 +210,11 @@ Next cmd_cores(const char*, const char* args) {
 
 Next cmd_go(const char*, const char*) {
     force_mode = 0;
+    // the last move on the board is the engine's answer and nothing came since: never answer twice
     if (engine_replied) return Next::Continue;
     ensure_position();
     Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
+    plan_from_clock();
     const Move best = rootsearch(SOM, max_depth, last_move);
     if (!best) return Next::Continue;
     play_recorded_move(best, last_move, engine_replied);
@@ -222,12 +246,14 @@ Next cmd_usermove(const char*, const char* args) {
     play_recorded_move(m, last_move, replied_before);
     print_board();
     SOM = 1 - SOM;
+    engine_replied = 0;  // the last move is now the user's, and "go" answers it
     if (force_mode) {
         last_move = m;
         return Next::Continue;
     }
 
     Hash_Stack[PLY] = book_gen_key(BOARD, SOM, m);
+    plan_from_clock();
     const Move best = rootsearch(SOM, max_depth, m);
     engine_replied = 1;
     if (!best) {
@@ -235,7 +261,7 @@ Next cmd_usermove(const char*, const char* args) {
         return Next::Continue;
     }
     // taking the answer back also takes back engine_replied: the value before the search
-    play_recorded_move(best, m, replied_before);
+    play_recorded_move(best, m, 0);
     print_board();
     print_move_line(best);
     std::printf("\neval score = %i\n", best_score);

@@ -5,13 +5,12 @@
 
 extern const char* const ENGINE_NAME;
 
-constexpr int DEFAULT_MOVES_PER_CONTROL = 40;
-constexpr double FALLBACK_TIME_PER_MOVE = 1.0;
-
-// The budget "time" computes from the clock, the level and the game ply.
-double time_budget(double time_left_cs, double level_per_move, int moves_per_control, int ply);
-// The per-move time of a "level" control of base minutes:seconds.
-double level_budget(int minutes, int seconds, int moves_per_control);
+// The budget "time" computes from the clock (centiseconds), the level's increment and move
+// count, and the game ply at the "time" command, which comes before the opponent's move.
+double time_budget(double time_left_cs, double inc_seconds, int moves_per_control, int ply);
+// The budget of the first move under a "level" control of base minutes:seconds, before any
+// "time" command: the whole base on the clock.
+double level_budget(int minutes, int seconds, double inc_seconds, int moves_per_control);
 
 // The legal move of the position that a parsed user move stands for, or 0. An opponent's
 // castling is judged by the rules of chess, not by the generators' stricter conditions.

@@ -94,3 +94,30 @@ TEST(Perft, DepthZeroCountsTheRootOnly) {
     set_position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     EXPECT_EQ(engine_perft(0), 1u);
 }
+
+// A rook taken on its corner, or leaving it, takes that corner's castling right with it, so a
+// rook arriving there later cannot castle. The plain-rules reference counter must give the
+// counts of an independent counter (Stockfish's "go perft"), and the engine the reference's
+// counts under its own castling rules.
+TEST(Perft, CornerCapturesMatchAnIndependentCount) {
+    init_engine_for_tests();
+    const ReferenceRules plain{false, false};
+    const struct {
+        const char* fen;
+        std::vector<uint64_t> counts;
+    } cases[] = {
+        {"4k3/8/8/7R/8/8/6b1/4K2R b K - 0 1", {14, 310, 4076, 98958}},
+        {"r3k2r/8/8/8/8/1n4n1/8/R3K2R b KQkq - 0 1", {38, 707, 23450, 474105}},
+        {"r3k2r/6B1/8/8/8/8/1b6/R3K2R w KQkq - 0 1", {33, 924, 27385, 777487}},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {26, 568, 13744, 314346}},
+        {"4k2r/6R1/8/8/8/8/8/4K3 w k - 0 1", {19, 211, 3612, 50266}},
+        {"r3k3/8/8/8/8/8/8/N3K2R b Kq - 0 1", {16, 251, 4134, 72818}},
+    };
+    for (const auto& c : cases) {
+        set_position(c.fen);
+        for (size_t d = 1; d <= c.counts.size(); d++) {
+            EXPECT_EQ(reference_perft(SOM, int(d), 0, plain), c.counts[d - 1]) << c.fen << " depth " << d;
+            EXPECT_EQ(engine_perft(int(d)), reference_perft(SOM, int(d), 0)) << c.fen << " depth " << d;
+        }
+    }
+}

@@ -45,8 +45,6 @@ const std::string CASTLING = diagram({"r---k--r", "p------p", "--------", "-----
                                       "P------P", "R---K--R"});
 const std::string CASTLED_SHORT = diagram({"r---k--r", "p------p", "--------", "--------", "--------", "--------",
                                            "P------P", "R----RK-"});
-const std::string EMPTY_BOARD = diagram({"--------", "--------", "--------", "--------", "--------", "--------",
-                                         "--------", "--------"});
 
 struct Case {
     const char* what;
@@ -96,15 +94,15 @@ TEST(BadInput, RepliesAndStateLeftAlone) {
          START + AFTER_E4},
         {"too many ranks", "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/RNBQKBNR/8/8 w KQkq - 0 1\n" + forced_e4,
          START + AFTER_E4},
+        // a board without kings is no position: refused, and the first move sets up the start
         {"digits past the edge", "setboard 99999999/9/88/8/8/8/8/8 w - -\n" + forced_e4,
-         EMPTY_BOARD + "Illegal move: e2e4\n"},
-        // without kings the pieces still move; nothing looks for the missing king's square
-        {"no kings", "setboard 8/8/8/8/8/8/PPPPPPPP/8 w - -\ngo\nforce\nusermove e2e4\nusermove e7e5\n",
-         diagram({"--------", "--------", "--------", "--------", "--------", "--------", "PPPPPPPP", "--------"}) +
-             "# no book.bin found\ndepth score time nodes move\nmove d2d4 \nIllegal move: e2e4\nIllegal move: e7e5\n"},
+         "tellusererror Illegal position\n" + START + AFTER_E4},
+        // a board without kings is refused and the position before it stays
+        {"no kings", "new\nsetboard 8/8/8/8/8/8/PPPPPPPP/8 w - -\n" + forced_e4,
+         START + "tellusererror Illegal position\n" + AFTER_E4},
         {"text that ends after the placement", "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR\n" + forced_e4,
          START + AFTER_E4},
-        {"empty setboard", "setboard\n" + forced_e4, EMPTY_BOARD + "Illegal move: e2e4\n"},
+        {"empty setboard", "setboard\n" + forced_e4, "tellusererror Illegal position\n" + START + AFTER_E4},
         // an unknown side letter keeps the side of the position before
         {"bad side", "setboard 4k3/8/8/8/8/8/4P3/4K3 b - -\nsetboard 4k3/8/8/8/8/8/4P3/4K3 x - -\nforce\nusermove e2e4\n"
                      "usermove e8d8\n",

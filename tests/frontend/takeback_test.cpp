@@ -260,11 +260,12 @@ protected:
 };
 
 TEST_F(FixedTime, StHoldsUntilTheNextLevel) {
+    const double LEVEL_40_5 = (300000 - 50 * 41) / 40.0 / 1000;  // the clock's formula at move 1
     const struct {
         const char* line;
         double budget;
     } steps[] = {
-        {"level 40 5 0", 7.0},
+        {"level 40 5 0", LEVEL_40_5},
         {"st 0.5", 0.5},
         {"time 30000", 0.5},  // the clock no longer sets the budget
         {"st 10.0", 10.0},
@@ -273,8 +274,8 @@ TEST_F(FixedTime, StHoldsUntilTheNextLevel) {
         {"st -1", 3.0},
         {"new", 3.0},  // settings live across games
         {"time 100", 3.0},
-        {"level 40 5 0", 7.0},
-        {"time 30000", 7.325},
+        {"level 40 5 0", LEVEL_40_5},
+        {"time 30000", LEVEL_40_5},  // the same clock, the first move
     };
     for (const auto& s : steps) {
         run(s.line);

@@ -73,81 +73,15 @@ TEST(Xboard, FeatureLines) {
     EXPECT_EQ(slice(lines, lines.size() - expected.size(), expected.size()), expected);
 }
 
-struct LevelCase {
-    const char* args;
-    int moves;
-    double per_move;
-};
-
-TEST(TimeControl, LevelSetsMovesAndPerMoveTime) {
-    const LevelCase cases[] = {
-        {"40 5 0", 40, 7.0},     // 300 / 40 with the fraction dropped
-        {"40 5:30 0", 40, 8.0},  // 330 / 40
-        {"40 0:30 0", 40, 0.0},
-        {"0 2 12", 40, 3.0},     // incremental: 40 moves assumed
-        {"60 90 0", 60, 90.0},
-    };
-    for (const LevelCase& c : cases) {
-        SCOPED_TRACE(c.args);
-        max_moves = 0;
-        cmd_level("level", c.args);
-        EXPECT_EQ(max_moves, c.moves);
-        EXPECT_DOUBLE_EQ(level_time_per_move, c.per_move);
-        EXPECT_DOUBLE_EQ(max_time_per_move, c.per_move);
-    }
-}
-
-struct BudgetCase {
-    double clock_cs;
-    double level_per_move;
-    int moves;
-    int ply;
-    double seconds;
-};
-
-TEST(TimeControl, BudgetFromTheClock) {
-    const BudgetCase cases[] = {
-        {30000, 7.0, 40, 0, 7.325},
-        {30000, 7.0, 40, 1, 29300.0 / 39 / 100},
-        {30000, 7.0, 40, 78, 150.0},   // the control's last move: never more than half the clock
-        {30000, 7.0, 40, 79, 7.325},   // a new control begins
-        {50, 7.0, 40, 0, 0.25},        // formula negative: 1 s, but at most half the clock
-        {600, 7.0, 40, 0, 1.0},        // formula negative: 1 s
-        {0, 7.0, 40, 0, 0.0},
-        {30000, 0.0, 0, 0, 7.5},       // no level yet: 40 moves assumed
-    };
-    for (const BudgetCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.clock_cs << " cs, ply " << c.ply);
-        EXPECT_DOUBLE_EQ(time_budget(c.clock_cs, c.level_per_move, c.moves, c.ply), c.seconds);
-    }
-    EXPECT_DOUBLE_EQ(level_budget(5, 30, 40), 8.0);
-}
-
-TEST(TimeControl, TimeCommandUsesLevelAndGamePly) {
-    init_engine_for_tests();
-    set_position(START_FEN);
-    cmd_level("level", "40 5 0");
-    cmd_time("time", "30000");
-    EXPECT_DOUBLE_EQ(time_left_computer, 30000);
-    EXPECT_DOUBLE_EQ(max_time_per_move, 7.325);
-    PLY = 1;
-    cmd_time("time", "30000");
-    EXPECT_DOUBLE_EQ(max_time_per_move, 29300.0 / 39 / 100);
-    PLY = 0;
-    cmd_time("time", "50");
-    EXPECT_DOUBLE_EQ(max_time_per_move, 0.25);
-    cmd_time("time", "abc");  // unreadable: the old clock is used again
-    EXPECT_DOUBLE_EQ(max_time_per_move, 0.25);
-}
-
-// Sessions that end in one engine reply, and the iterations its search completes: none
-// while there is no budget.
+// Sessions that end in one engine reply, and the iterations its search completes: with no
+// clock command the default budget searches; a clock at zero completes none.
 TEST(TimeControl, BudgetDecidesWhetherTheSearchRuns) {
     const struct {
         const char* clocks;
         int iterations;
     } cases[] = {
-        {"level 40 0:30 0\n", 0},
+        {"sd 2\n", 2},                       // no clock yet: a few seconds a move
+        {"level 40 0:30 0\nsd 2\n", 2},      // 30 seconds for 40 moves is time enough
         {"level 40 5 0\ntime 0\n", 0},
         {"level 40 5 0\ntime 30000\nsd 2\n", 2},
     };
@@ -161,9 +95,7 @@ TEST(TimeControl, BudgetDecidesWhetherTheSearchRuns) {
         }
         EXPECT_EQ(last_iteration, c.iterations);
         EXPECT_EQ(count_prefix(out, "move "), 1u);
-        if (c.iterations == 0) {
-            EXPECT_EQ(out.back(), "eval score = -32000");
-        }
+        EXPECT_EQ(out.back() == "eval score = -32000", c.iterations == 0) << out.back();
     }
 }
 
@@ -201,13 +133,38 @@ TEST(Xboard, GoMovesWithoutBoardOrEvalThenUserMovesAreAnswered) {
     EXPECT_EQ(out[out.size() - 2], "");
 }
 
-TEST(Xboard, ForceAndGo) {
-    // the engine has replied in this game: go starts no search
-    std::vector<std::string> a = session("new\nlevel 40 5 0\nsd 2\nusermove e2e4\nforce\nusermove g1f3\ngo\n");
-    EXPECT_EQ(count_prefix(a, "move "), 1u);
-    EXPECT_EQ(count_prefix(a, "depth score"), 1u);
-    ASSERT_FALSE(a.empty());
-    EXPECT_EQ(a.back(), "#1 RNBQKB-R");
+// "go" plays the side to move, unless the last move on the board is the engine's own answer
+// with nothing made since: it never answers twice.
+TEST(Xboard, GoFlows) {
+    const struct {
+        const char* commands;
+        size_t searches;
+        bool last_for_white;  // the side of the engine's last move
+    } cases[] = {
+        {"usermove e2e4\nforce\nusermove g1f3\ngo\n", 2, false},  // the user switched sides
+        {"usermove e2e4\nforce\ngo\n", 1, false},                 // the answer is the last move
+        {"usermove e2e4\ngo\n", 1, false},
+        {"usermove e2e4\nforce\nusermove g1f3\ngo\ngo\n", 3, true},
+        {"go\ngo\n", 2, false},                                  // a "go" move is not an answer
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commands);
+        std::vector<std::string> out = session(std::string("new\nlevel 40 5 0\nsd 2\n") + c.commands);
+        EXPECT_EQ(count_prefix(out, "depth score"), c.searches);
+        std::string last;
+        for (const std::string& l : out)
+            if (l.rfind("move ", 0) == 0) last = l.substr(5);
+        EXPECT_EQ(count_prefix(out, "move "), c.searches);
+        ASSERT_GE(last.size(), 4u);
+        // the piece on its from-square in the last diagram before the last search
+        size_t h = out.size();
+        while (h > 0 && out[h - 1] != "depth score time nodes move") h--;
+        size_t d = h;
+        while (d > 0 && out[d - 1] != "###ABCDEFGH###") d--;
+        ASSERT_GT(d, 0u);
+        const char piece = out[d - 1 + size_t(9 - (last[1] - '0'))][size_t(3 + last[0] - 'a')];
+        EXPECT_EQ(std::isupper(static_cast<unsigned char>(piece)) != 0, c.last_for_white) << last;
+    }
 
     // forced from the set-up: both moves made unanswered, go plays White's second move, and
     // the next user move is answered

@@ -1,0 +1,3 @@
+#!/usr/bin/env bash
+# An increment game under xboard: 20 seconds and 1 second a move.
+exec bash "$(dirname "$0")/../lib/xboard-game.sh" increment -tc 0:20 -inc 1

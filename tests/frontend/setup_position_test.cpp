@@ -1,0 +1,177 @@
+// Positions set up by "setboard" and UCI "position fen": the en-passant field gives the last
+// move, so the capture is generated and accepted and the key follows; and a text that is not a
+// chess position is refused with the position before it left in place.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/movegen.h"
+#include "board/snapshot.h"
+#include "book/polyglot_key.h"
+#include "frontend/commands.h"
+#include "frontend/fen.h"
+#include "frontend/notation.h"
+#include "frontend/xboard.h"
+#include "support/engine.h"
+#include "support/piped_engine.h"
+
+namespace {
+
+const char* const F6_FEN = "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3";
+
+bool generates(const char* move_text) {
+    Move list[MAX_MOVES];
+    const int n = genmoves_general(BOARD, BINDEX, list, SOM, last_move);
+    const Move wanted = move_id(move_parser(move_text, BINDEX, SOM));
+    for (int i = 0; i < n; i++)
+        if (move_id(list[i]) == wanted) return true;
+    return false;
+}
+
+size_t count_line(const std::vector<std::string>& lines, const std::string& text) {
+    size_t n = 0;
+    for (const std::string& l : lines) n += l == text;
+    return n;
+}
+
+std::string last_starting(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::string last;
+    for (const std::string& l : lines)
+        if (l.rfind(prefix, 0) == 0) last = l.substr(prefix.size());
+    return last;
+}
+
+}  // namespace
+
+TEST(EnPassantField, GivesTheDoubleStepAsLastMove) {
+    init_engine_for_tests();
+    const struct {
+        const char* fen;
+        const char* capture;  // nullptr: the field implies no move
+    } cases[] = {
+        {F6_FEN, "e5f6"},
+        {"8/8/8/3pP3/8/8/8/4K2k w - d6", "e5d6"},
+        {"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", "d4e3"},
+        {"4k3/8/8/6pP/8/8/8/4K3 w - g6 0 1", "h5g6"},        // the edge file
+        {"4k3/8/8/3p4/8/8/8/4K3 w - d6 0 1", nullptr},       // no pawn can take
+        {"4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1", nullptr},       // no pawn made the step
+        {"4k3/8/3p4/3pP3/8/8/8/4K3 w - d6 0 1", nullptr},    // the square it passed is taken
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 1", nullptr},      // the wrong rank for White
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fen);
+        cmd_setboard("setboard", c.fen);
+        EXPECT_EQ(BOARD[KEY_WORD], book_gen_key(BOARD, SOM, last_move));
+        EXPECT_EQ(Hash_Stack[0], BOARD[KEY_WORD]);
+        if (!c.capture) {
+            EXPECT_EQ(last_move, 0u);
+            continue;
+        }
+        ASSERT_TRUE(is_double_push(last_move));
+        EXPECT_TRUE(generates(c.capture));
+        const Move m = legal_user_move(move_parser(c.capture, BINDEX, SOM));
+        ASSERT_NE(m, 0u);
+        EXPECT_EQ(sq_capture(m), sq_to(last_move));
+    }
+}
+
+// The en-passant term leaves the key after one move, so a position met again has its own key.
+TEST(EnPassantField, KeyFollowsTheGame) {
+    init_engine_for_tests();
+    std::string plain = F6_FEN;
+    plain.replace(plain.find(" f6 "), 4, " - ");
+    cmd_setboard("setboard", plain.c_str());
+    const uint64_t without_term = BOARD[KEY_WORD];
+    cmd_setboard("setboard", F6_FEN);
+    EXPECT_NE(BOARD[KEY_WORD], without_term);
+    cmd_force("force", "");
+    for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) cmd_usermove("usermove", m);
+    EXPECT_EQ(PLY, 4);
+    EXPECT_EQ(BOARD[KEY_WORD], book_gen_key(BOARD, SOM, last_move));
+    EXPECT_EQ(BOARD[KEY_WORD], without_term);
+    EXPECT_FALSE(generates("e5f6"));  // the chance has passed
+}
+
+TEST(EnPassantField, CaptureAcceptedThroughBothProtocols) {
+    std::vector<std::string> x = split_lines(run_quill(std::string("xboard\nsetboard ") + F6_FEN +
+                                                       "\nforce\nusermove e5f6\nquit\n").out);
+    EXPECT_EQ(last_starting(x, "Illegal move"), "");
+    ASSERT_GE(x.size(), 6u);
+    EXPECT_EQ(x[x.size() - 6], "#6 -----P--");
+    EXPECT_EQ(x[x.size() - 5], "#5 ---p----");
+
+    PipedQuill u;
+    u.send("uci");
+    u.send(std::string("position fen ") + F6_FEN + " moves e5f6 e7f6");
+    u.send("go depth 1");
+    const std::vector<std::string> lines = u.read_until("bestmove ");
+    EXPECT_EQ(last_starting(lines, "info string"), "");
+    EXPECT_NE(last_starting(lines, "bestmove "), "");
+    EXPECT_NE(last_starting(lines, "bestmove "), "0000");
+    u.send("quit");
+    EXPECT_EQ(u.wait_exit(), 0);
+}
+
+const char* const REFUSED[] = {
+    "garbage",
+    "8/8/8/8/8/8/8/8 w - - 0 1",             // no kings
+    "4k3/8/8/8/8/8/8/8 w - - 0 1",           // no white king
+    "4k3/8/8/8/8/8/8/3KK3 w - - 0 1",        // two white kings
+    "3kk3/8/8/8/8/8/8/4K3 b - - 0 1",        // two black kings
+    "4k3/4R3/8/8/8/8/8/4K3 w - - 0 1",       // the side not to move is in check
+    "8/8/8/8/8/8/8/3Kk3 b - - 0 1",          // kings side by side
+    "4k2P/8/8/8/8/8/8/4K3 w - - 0 1",        // a pawn on the last rank
+    "4k3/8/8/8/8/8/8/p3K3 b - - 0 1",        // a pawn on the first rank
+};
+
+TEST(RefusedPosition, LeavesThePositionAsItWas) {
+    init_engine_for_tests();
+    for (const char* fen : REFUSED) {
+        SCOPED_TRACE(fen);
+        cmd_setboard("setboard", "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1");
+        cmd_force("force", "");
+        cmd_usermove("usermove", "e8d8");
+        const BoardSnapshot before = snapshot();
+        const int ply = PLY, side = SOM;
+        const Move last = last_move;
+        EXPECT_FALSE(fen_is_playable(fen, SOM));
+        cmd_setboard("setboard", fen);
+        EXPECT_TRUE(snapshot() == before);
+        EXPECT_EQ(PLY, ply);
+        EXPECT_EQ(SOM, side);
+        EXPECT_EQ(last_move, last);
+    }
+    for (const char* fen : {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "8/8/8/8/8/8/8/K1k5 w - - 0 1", F6_FEN})
+        EXPECT_TRUE(fen_is_playable(fen, WHITE)) << fen;
+}
+
+// A refused position answers so the user sees it, and the game goes on from where it was:
+// "go" still moves, for the side to move before the refused text.
+TEST(RefusedPosition, TranscriptsInBothProtocols) {
+    for (const char* fen : REFUSED) {
+        SCOPED_TRACE(fen);
+        std::vector<std::string> x = split_lines(
+            run_quill(std::string("xboard\nnew\nforce\nusermove e2e4\nsetboard ") + fen + "\nsd 2\ngo\nquit\n").out);
+        EXPECT_EQ(count_line(x, "tellusererror Illegal position"), 1u);
+        const std::string move = last_starting(x, "move ");
+        ASSERT_GE(move.size(), 4u);
+        EXPECT_TRUE(move[1] == '7' || move[1] == '8') << move;  // Black's first move
+
+        PipedQuill u;
+        u.send("uci");
+        u.send("position startpos moves e2e4");
+        std::vector<std::string> lines;
+        for (const std::string& args : {std::string(fen), std::string(fen) + " moves e2e4"}) {
+            u.send("position fen " + args);
+            u.send("go depth 2");
+            for (const std::string& l : u.read_until("bestmove ")) lines.push_back(l);
+            const std::string best = last_starting(lines, "bestmove ");
+            ASSERT_GE(best.size(), 4u);
+            EXPECT_TRUE(best[1] == '7' || best[1] == '8') << best;
+        }
+        EXPECT_EQ(count_line(lines, "info string illegal position"), 2u);
+        u.send("quit");
+        EXPECT_EQ(u.wait_exit(), 0);
+    }
+}

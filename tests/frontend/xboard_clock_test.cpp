@@ -1,0 +1,120 @@
+// The xboard clock: what "level" reads, the budget "time" and each search plan from it, and
+// whole simulated games in which the clock must never run down to the latency reserve.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "board/types.h"
+#include "frontend/clock.h"
+#include "frontend/commands.h"
+#include "frontend/settings.h"
+#include "frontend/xboard.h"
+
+namespace {
+
+// The README's formula, written out again here: T and I in ms, n the engine's moves made.
+double readme_budget(double t_ms, double inc_ms, int mps, int n) {
+    const int moves = mps > 0 ? mps - n % mps : 30;
+    const double reserve = 50.0 * (moves + 1);
+    const double usable = std::max(0.0, t_ms - reserve);
+    return std::min(usable / moves + 0.75 * inc_ms, 0.4 * usable) / 1000;
+}
+
+struct Control {
+    const char* level;
+    int mps;        // as the README's formula reads it
+    double base_s;  // BASE in seconds
+    double inc_s;
+};
+
+const Control CONTROLS[] = {
+    {"40 5 0", 40, 300, 0},  {"0 5 0", 0, 300, 0}, {"0 2 12", 0, 120, 12},   {"0 0:30 0", 0, 30, 0},
+    {"1 1 0", 1, 60, 0},     {"40 0:08 0", 40, 8, 0}, {"0 1 1", 0, 60, 1},
+};
+
+class XboardClock : public ::testing::Test {
+protected:
+    void TearDown() override {
+        cmd_level("level", "40 5 0");
+        PLY = 0;
+    }
+};
+
+TEST_F(XboardClock, BudgetTableFollowsTheReadme) {
+    for (const Control& c : CONTROLS) {
+        SCOPED_TRACE(c.level);
+        cmd_level("level", c.level);
+        EXPECT_EQ(max_moves, c.mps);
+        // before any "time", the first move plans with the whole base on the clock
+        EXPECT_NEAR(max_time_per_move, readme_budget(c.base_s * 1000, c.inc_s * 1000, c.mps, 0), 1e-9);
+        for (double clock_cs : {0.0, 4.0, 15.0, 150.0, 900.0, 3000.0, 30000.0, 120000.0})
+            for (int ply : {0, 1, 2, 37, 77, 78, 79, 80, 159}) {
+                PLY = ply;
+                cmd_time("time", std::to_string(clock_cs).c_str());
+                const int n = (ply + 1) / 2;  // the engine's moves made when it answers the next one
+                const double b = readme_budget(clock_cs * 10, c.inc_s * 1000, c.mps, n);
+                ASSERT_NEAR(max_time_per_move, b, 1e-9) << clock_cs << " cs at ply " << ply;
+                ASSERT_LE(max_time_per_move * 1000, std::max(0.0, clock_cs * 10 - LATENCY_RESERVE_MS) * MAX_SHARE + 1e-9);
+            }
+    }
+    // a few values by hand
+    cmd_level("level", "40 5 0");
+    PLY = 0;
+    cmd_time("time", "30000");
+    EXPECT_NEAR(max_time_per_move, (300000 - 2050) / 40.0 / 1000, 1e-9);
+    PLY = 77;  // the answer at ply 78 is the engine's 40th move: the last of the control
+    cmd_time("time", "30000");
+    EXPECT_NEAR(max_time_per_move, 0.4 * (300000 - 100) / 1000, 1e-9);
+    cmd_level("level", "0 2 12");
+    PLY = 0;
+    cmd_time("time", "12000");
+    EXPECT_NEAR(max_time_per_move, ((120000 - 1550) / 30.0 + 9000) / 1000, 1e-9);
+}
+
+TEST_F(XboardClock, LevelReadsBaseAsDecimalAndInc) {
+    const struct {
+        const char* level;
+        int mps;
+        double base_s, inc_s;
+    } cases[] = {
+        {"40 0:08 0", 40, 8, 0},    {"40 5:08 0", 40, 308, 0},  {"40 0:09 0", 40, 9, 0},
+        {"40 08 0", 40, 480, 0},    {"0 2 12", 0, 120, 12},     {"0 2 0.5", 0, 120, 0.5},
+        {"-1 5 0", 0, 300, 0},      {"0 5 -3", 0, 300, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        cmd_level("level", c.level);
+        EXPECT_EQ(max_moves, c.mps);
+        EXPECT_NEAR(level_time_per_move, readme_budget(c.base_s * 1000, c.inc_s * 1000, c.mps, 0), 1e-9);
+        EXPECT_DOUBLE_EQ(max_time_per_move, level_time_per_move);
+    }
+    // a negative move count is no move count: 300 s over the 30-move horizon, not 15 s
+    cmd_level("level", "-1 5 0");
+    PLY = 0;
+    cmd_time("time", "30000");
+    EXPECT_NEAR(max_time_per_move, (300000 - 1550) / 30.0 / 1000, 1e-9);
+}
+
+// 150 moves of the engine under each control, every move spending its whole budget and 30 ms
+// of pipe and front-end latency on top, the clock commands coming as xboard sends them.
+TEST_F(XboardClock, SimulatedGamesNeverReachTheReserve) {
+    const double latency_ms = 30;
+    for (const Control& c : CONTROLS) {
+        SCOPED_TRACE(c.level);
+        cmd_level("level", c.level);
+        double clock_ms = c.base_s * 1000, lowest = clock_ms;
+        for (int n = 0; n < 150; n++) {
+            PLY = 2 * n;  // the engine plays Black: "time" comes before White's move
+            cmd_time("time", std::to_string(clock_ms / 10).c_str());
+            clock_ms -= max_time_per_move * 1000 + latency_ms;
+            lowest = std::min(lowest, clock_ms);
+            ASSERT_GE(clock_ms, LATENCY_RESERVE_MS) << "move " << n + 1;
+            clock_ms += c.inc_s * 1000;
+            if (c.mps > 0 && (n + 1) % c.mps == 0) clock_ms += c.base_s * 1000;
+        }
+        std::printf("%-10s lowest clock %.0f ms\n", c.level, lowest);
+    }
+}
+
+}  // namespace
