@@ -85,8 +85,9 @@ void domove(Bitboard* board, uint64_t* bindex, Move move, int side, int hash, Mo
         if (side == BLACK) key ^= Random64[RANDOM_TURN];
         if (en_passant_keyed(board, other, move)) key ^= Random64[RANDOM_EN_PASSANT + file_of(to)];
         board[KEY_WORD] = key;
+        // the evaluation's sums go with the key: without it (perft) nothing evaluates the position
+        add_eval_sums(board, eval_move_delta(move, side));
     }
-    add_eval_sums(board, eval_move_delta(move, side));
     board[EMPTY] = 0;
 }
 
@@ -114,7 +115,9 @@ void undomove(Bitboard* board, uint64_t* bindex, Move move, int side, int hash, 
     bindex[from] = pfrom;
 
     board[CASTLE_WORD] = Bitboard(castle_rights(move));
-    if (hash) board[KEY_WORD] = saved_key;
-    add_eval_sums(board, -eval_move_delta(move, side));
+    if (hash) {
+        board[KEY_WORD] = saved_key;
+        add_eval_sums(board, -eval_move_delta(move, side));
+    }
     board[EMPTY] = 0;
 }
