@@ -2,14 +2,13 @@
 // only wakes them.
 #include "search/threads.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
+#include "frontend/platform.h"
 #include "search/killers.h"
 #include "search/root.h"
 #include "search/search_state.h"
@@ -24,7 +23,7 @@ namespace {
 constexpr size_t HELPER_STACK_BYTES = size_t(256) << 20;
 
 struct alignas(64) HelperSlot {
-    pthread_t thread{};
+    LargeStackThread* thread = nullptr;
     std::atomic<uint64_t> nodes{0};
     int index = 0;
     uint64_t first_job = 0;  // the job number when it was started: it waits for the next
@@ -53,7 +52,7 @@ std::mutex result_lock;
 HelperResult deepest;
 thread_local HelperSlot* own_slot = nullptr;
 
-void* helper_main(void* arg) {
+void helper_main(void* arg) {
     HelperSlot* slot = static_cast<HelperSlot*>(arg);
     SEARCH_HELPER = true;
     own_slot = slot;
@@ -63,7 +62,7 @@ void* helper_main(void* arg) {
         {
             std::unique_lock<std::mutex> guard(pool_lock);
             pool_changed.wait(guard, [&] { return (quitting && slot->index > keep) || job_number != seen; });
-            if (quitting && slot->index > keep) return nullptr;
+            if (quitting && slot->index > keep) return;
             seen = job_number;
             std::memcpy(BOARD, job.board, sizeof BOARD);
             std::memcpy(BINDEX, job.bindex, sizeof BINDEX);
@@ -87,12 +86,8 @@ void* helper_main(void* arg) {
 }
 
 bool start_thread(HelperSlot* slot) {
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0) return false;
-    bool ok = pthread_attr_setstacksize(&attr, HELPER_STACK_BYTES) == 0 &&
-              pthread_create(&slot->thread, &attr, helper_main, slot) == 0;
-    pthread_attr_destroy(&attr);
-    return ok;
+    slot->thread = start_large_stack_thread(helper_main, slot, HELPER_STACK_BYTES);
+    return slot->thread != nullptr;
 }
 
 // Ends the helpers from index n on (called with no search running).
@@ -105,7 +100,7 @@ void shrink_to(size_t n) {
     }
     pool_changed.notify_all();
     for (size_t i = n; i < helpers.size(); i++) {
-        pthread_join(helpers[i]->thread, nullptr);
+        join_large_stack_thread(helpers[i]->thread);
         delete helpers[i];
     }
     std::lock_guard<std::mutex> guard(pool_lock);

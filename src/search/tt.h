@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#if defined(_MSC_VER)
+#include <xmmintrin.h>
+#endif
 
 #include "board/types.h"
 
@@ -55,5 +58,11 @@ TTEntry* load_from_tt(uint64_t hash);
 // The entry in slot index, whatever its key (for checks of the table itself).
 TTEntry tt_slot_entry(int64_t index);
 // Starts loading the entry of a key that a probe will soon ask for.
-inline void prefetch_tt(uint64_t hash) { __builtin_prefetch(&TT[hash & uint64_t(core - 1)]); }
+inline void prefetch_tt(uint64_t hash) {
+#if defined(_MSC_VER)
+    _mm_prefetch(reinterpret_cast<const char*>(&TT[hash & uint64_t(core - 1)]), _MM_HINT_T0);
+#else
+    __builtin_prefetch(&TT[hash & uint64_t(core - 1)]);
+#endif
+}
 void save_to_tt(uint64_t hash, Move bestmove, int score, int flag, int depth);
