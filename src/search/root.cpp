@@ -120,10 +120,10 @@ void take_over(const HelperResult& h, int side, Move last_move) {
 
 // Iterative deepening over the root list. helper is 0 for the main thread, which watches the
 // budget, prints and keeps the line; a helper (1 and up) searches silently beyond the main
-// thread's iteration until its depth limit or until it is stopped. completed receives the last
-// iteration finished.
+// thread's iteration until its depth limit or until it is stopped. finished receives the last
+// iteration finished (or taken over); an iteration cut short by the clock does not count.
 Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_limit, int helper, int& score,
-            int& completed) {
+            int& finished) {
     const bool main = helper == 0;
     const bool has_helpers = search_threads() > 1;
     const uint64_t k = BOARD[KEY_WORD];
@@ -132,11 +132,12 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
     Move result = first;
     if (main) set_line(completed_line, first, nullptr, 0);
     PvLine line;  // the best line of the iteration being searched
-    for (completed = 0;;) {
+    finished = 0;
+    for (int completed = 0;;) {
         // a helper already finished a deeper iteration: take it over and go on beyond it
         if (main && has_helpers) {
-            if (const HelperResult h = deepest_helper_result(); h.iteration > completed) {
-                completed = h.iteration;
+            if (const HelperResult h = deepest_helper_result(); h.iteration > finished) {
+                completed = finished = h.iteration;
                 score = completed_score = h.score;
                 result = first = h.move;
                 take_over(h, side, last_move);
@@ -160,7 +161,7 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
         if (main) set_checked_line(line, first, side, last_move, i);
 
         Move newbest = first;
-        bool finished = true;
+        bool finished_now = true;
         // a helper starts the other moves at a different one, to fill the table where the main
         // thread will look later
         const int offset = main ? 0 : helper % n;
@@ -184,7 +185,7 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
             }
             undomove(BOARD, BINDEX, m, side, 1, k);
             if (TIMEOUT) {
-                finished = false;
+                finished_now = false;
                 break;
             }
             if (s > score) {
@@ -203,7 +204,7 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
         }
         sort_moves(list, n);
         if (main) update_elapsed();
-        if (finished) {
+        if (finished_now) {
             result = newbest;
             if (main) completed_line = line;
         }
@@ -211,8 +212,9 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
         if (!main && !TIMEOUT) publish_helper_iteration(i, score, result, depth_limit);
         completed = i;
         completed_score = score;
+        if (finished_now && !TIMEOUT) finished = i;
         first = newbest;
-        if (finished && mate_within(score, PLY, search_mate_moves)) break;
+        if (finished_now && mate_within(score, PLY, search_mate_moves)) break;
     }
     return result;
 }
@@ -251,11 +253,11 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
 
     if (!search_info_printer) std::printf("depth score time nodes move\n");
     start_helpers(side, depth_limit, last_move);
-    int score, completed;
-    Move result = deepen(side, last_move, list, n, first, depth_limit, 0, score, completed);
+    int score, finished;
+    Move result = deepen(side, last_move, list, n, first, depth_limit, 0, score, finished);
     stop_helpers();
     // a helper that finished a deeper iteration has the better move
-    if (const HelperResult h = deepest_helper_result(); h.iteration > completed) {
+    if (const HelperResult h = deepest_helper_result(); h.iteration > finished) {
         result = h.move;
         score = h.score;
         take_over(h, side, last_move);
@@ -273,6 +275,6 @@ void helper_rootsearch(int side, int depth_limit, Move last_move, int helper) {
     Move first = 0;
     const int n = root_moves(side, last_move, list, first);
     if (n == 0) return;
-    int score, completed;
-    deepen(side, last_move, list, n, first, depth_limit, helper, score, completed);
+    int score, finished;
+    deepen(side, last_move, list, n, first, depth_limit, helper, score, finished);
 }

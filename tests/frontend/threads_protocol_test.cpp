@@ -42,6 +42,22 @@ TEST(ThreadsUci, EveryThreadCountMovesWithinMovetime) {
     }
 }
 
+TEST(ThreadsUci, AFixedDepthEndsWithALineOfThatDepth) {
+    // whichever thread finishes the last iteration, its line is the last one printed
+    PipedQuill q;
+    start_uci(q, 4);
+    for (const char* moves : {"", " moves e2e4", " moves d2d4 d7d5", " moves g1f3 c7c5 e2e4", " moves c2c4 e7e5"}) {
+        q.send("ucinewgame");
+        q.send(std::string("position startpos") + moves);
+        q.send("go depth 9");
+        const std::vector<std::string> seen = q.read_until("bestmove", 5000);
+        ASSERT_GE(seen.size(), 2u);
+        EXPECT_EQ(seen[seen.size() - 2].rfind("info depth 9 ", 0), 0u) << moves << ": " << seen[seen.size() - 2];
+    }
+    q.send("quit");
+    EXPECT_EQ(q.wait_exit(2000), 0);
+}
+
 TEST(ThreadsUci, StopEndsAnInfiniteSearchAtOnce) {
     PipedQuill q;
     start_uci(q, 4);
