@@ -1,5 +1,5 @@
 // Speed figures: perft of the start position to depth 6, then a fixed-depth search of the
-// test positions (argument 1, or the repository's shared EPD file) with the tables emptied
+// test positions (argument 1, or the repository's tests/data/wac.epd) with the tables emptied
 // before each one. The node total is the search's fingerprint: any change to it means the
 // search itself changed, not just its speed. "quill_bench --perft" prints the perft figure only.
 #include <unistd.h>
@@ -43,10 +43,11 @@ std::vector<std::string> read_positions(const char* path) {
 std::vector<std::string> find_positions(int argc, char** argv) {
     std::vector<std::string> tried;
     if (argc > 1) tried.emplace_back(argv[1]);
-    tried.emplace_back("../shared/epd/wac.epd");
-    tried.emplace_back("../../shared/epd/wac.epd");
+    // the repository's copy of the Win at Chess positions, from the root or the build folder
+    tried.emplace_back("tests/data/wac.epd");
+    tried.emplace_back("../tests/data/wac.epd");
 #ifdef QUILL_SOURCE_DIR
-    tried.emplace_back(std::string(QUILL_SOURCE_DIR) + "/../shared/epd/wac.epd");
+    tried.emplace_back(std::string(QUILL_SOURCE_DIR) + "/tests/data/wac.epd");
 #endif
     for (const std::string& path : tried) {
         std::vector<std::string> lines = read_positions(path.c_str());

@@ -8,13 +8,15 @@ alternated position by position, so that both see the same load of a shared mach
 sum of the wall times of each thread count (median over the rounds) and their ratio.
 """
 import argparse
+import os
 import statistics
 import subprocess
 import time
 
 parser = argparse.ArgumentParser()
 parser.add_argument("quill")
-parser.add_argument("epd", nargs="?", default="/work/shared/epd/wac.epd")
+parser.add_argument("epd", nargs="?",
+                    default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "wac.epd"))
 parser.add_argument("--threads", default="1,4")
 parser.add_argument("--depth", type=int, default=14)
 parser.add_argument("--count", type=int, default=10)

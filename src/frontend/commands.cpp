@@ -8,6 +8,7 @@
 #include "board/attacks.h"
 #include "book/book.h"
 #include "frontend/console_tests.h"
+#include "frontend/notation.h"
 #include "frontend/uci.h"
 #include "frontend/xboard.h"
 #include "search/killers.h"
@@ -33,36 +34,49 @@ namespace {
 
 Next cmd_quit(const char*, const char*) { return Next::End; }
 Next cmd_nothing(const char*, const char*) { return Next::Continue; }
-
-const Command CommandTable[] = {
-    {"perft", false, cmd_perft},
-    {"hash", false, cmd_hash},
-    {"test", false, cmd_test},
-    {"xboard", false, cmd_xboard},
-    {"protover", true, cmd_protover},
-    {"time", false, cmd_time},
-    {"otim", false, cmd_otim},
-    {"level", false, cmd_level},
-    {"new", false, cmd_new},
-    {"setboard", false, cmd_setboard},
-    {"quit", false, cmd_quit},
-    {"random", false, cmd_nothing},
-    {"force", false, cmd_force},
-    {"white", false, cmd_nothing},
-    {"black", false, cmd_nothing},
-    {"sd", false, cmd_sd},
-    {"memory", false, cmd_memory},
-    {"cores", false, cmd_cores},
-    {"go", false, cmd_go},
-    {"result", false, cmd_result},
-    {"usermove", true, cmd_usermove},
-    {"uci", false, cmd_uci},
-    {"undo", false, cmd_undo},
-    {"remove", false, cmd_remove},
-    {"st", false, cmd_st},
-};
+Next cmd_help(const char*, const char*);
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+// The words and their help, one entry a line so that a new command is one new line.
+const Command CommandTable[] = {
+    {"perft", false, cmd_perft, "count the move tree of the start position to depth 6, then exit"},
+    {"hash", false, cmd_hash, "play six fixed moves and print the seven position keys"},
+    {"test", false, cmd_test, "FILE: search each EPD position to depth 9, report the best moves found, exit"},
+    {"xboard", false, cmd_xboard, "a front end speaks the xboard protocol: no more prompt"},
+    {"protover", true, cmd_protover, "N: print the feature lines"},
+    {"time", false, cmd_time, "N: the engine's remaining time in centiseconds"},
+    {"otim", false, cmd_otim, "N: the opponent's remaining time in centiseconds"},
+    {"level", false, cmd_level, "MPS BASE INC: moves per control, base minutes[:seconds], increment"},
+    {"new", false, cmd_new, "new game from the start position"},
+    {"setboard", false, cmd_setboard, "FEN: new game from a position"},
+    {"quit", false, cmd_quit, "end the program"},
+    {"random", false, cmd_nothing, "accepted, no effect"},
+    {"force", false, cmd_force, "make the moves that follow without answering them"},
+    {"white", false, cmd_nothing, "accepted, no effect"},
+    {"black", false, cmd_nothing, "accepted, no effect"},
+    {"sd", false, cmd_sd, "N: search at most N plies deep"},
+    {"memory", false, cmd_memory, "MB: size of the hash table in megabytes"},
+    {"cores", false, cmd_cores, "N: search with N threads (1 to 256)"},
+    {"go", false, cmd_go, "leave force mode; the engine moves for the side to move"},
+    {"result", false, cmd_result, "TEXT: the game is over"},
+    {"usermove", true, cmd_usermove, "MOVE: make a move (e2e4, e7e8q) and answer it; a bare move works too"},
+    {"uci", false, cmd_uci, "speak UCI for the rest of the run"},
+    {"undo", false, cmd_undo, "take back one ply"},
+    {"remove", false, cmd_remove, "take back two plies"},
+    {"st", false, cmd_st, "SECONDS: fixed time per move, until the next level"},
+    {"help", false, cmd_help, "print this list"},
+};
+const size_t COMMAND_COUNT = sizeof CommandTable / sizeof CommandTable[0];
+
+namespace {
+
+Next cmd_help(const char*, const char*) {
+    for (const Command& c : CommandTable) std::printf("%-9s %s\n", c.word, c.help ? c.help : "");
+    return Next::Continue;
+}
 
 }  // namespace
 
@@ -83,6 +97,8 @@ Next dispatch(const char* line) {
         bool match = c.contains ? std::strstr(word, c.word) != nullptr : std::strcmp(word, c.word) == 0;
         if (match) return c.run(line, args);
     }
+    // front ends of protocol version 1 (gnome-chess) send the opponent's move bare
+    if (is_coordinate_move(word)) return cmd_usermove(line, line);
     return Next::Continue;
 }
 

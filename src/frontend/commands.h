@@ -24,7 +24,12 @@ struct Command {
     const char* word;
     bool contains;  // containment match; otherwise the whole word must equal it
     Handler run;
+    const char* help;  // the one line "help" prints for it
 };
+
+// The dispatch table, in the order it is tried; "help" prints it.
+extern const Command CommandTable[];
+extern const size_t COMMAND_COUNT;
 
 // Runs the first command of the table that matches the first word of line.
 Next dispatch(const char* line);

@@ -10,6 +10,14 @@ int parse_square(const char* text) {
     return (text[0] - 'a') + 8 * (text[1] - '1');
 }
 
+bool is_coordinate_move(const char* word) {
+    if (parse_square(word) < 0 || parse_square(word + 2) < 0) return false;
+    if (word[4] == 0) return true;
+    const char p = word[4];
+    const bool promotion = p == 'q' || p == 'r' || p == 'b' || p == 'n' || p == 'Q' || p == 'R' || p == 'B' || p == 'N';
+    return promotion && word[5] == 0;
+}
+
 Move move_parser(const char* text, const uint64_t* bindex, int side) {
     const int from = parse_square(text);
     if (from < 0) return 0;

@@ -13,3 +13,6 @@ void print_board();
 
 // Square number of a two-character name, or -1 when the text names no square.
 int parse_square(const char* text);
+// Whether a whole word is a move in coordinate notation: two squares and at most a
+// promotion letter ("e2e4", "e7e8q"), nothing before or after.
+bool is_coordinate_move(const char* word);

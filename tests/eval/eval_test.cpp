@@ -97,8 +97,8 @@ TEST(Eval, ColourFlipNegatesOverRandomGames) {
 }
 
 TEST(Eval, ColourFlipNegatesOverTestPositions) {
-    std::ifstream in(std::string(QUILL_SOURCE_DIR) + "/../shared/epd/wac.epd");
-    if (!in) GTEST_SKIP() << "no shared test positions next to the repository";
+    std::ifstream in(std::string(QUILL_SOURCE_DIR) + "/tests/data/wac.epd");
+    ASSERT_TRUE(in) << "tests/data/wac.epd is missing";
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty()) continue;
