@@ -16,6 +16,7 @@
 #include "frontend/uci.h"
 #include "frontend/xboard.h"
 #include "search/killers.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 int xboard_mode = 0;
@@ -62,7 +63,7 @@ const Command CommandTable[] = {
     {"black", false, cmd_nothing, "accepted, no effect"},
     {"sd", false, cmd_sd, "N: search at most N plies deep"},
     {"memory", false, cmd_memory, "MB: size of the hash table in megabytes"},
-    {"cores", false, cmd_cores, "N: stored; the engine searches on one"},
+    {"cores", false, cmd_cores, "N: search with N threads (1 to 256)"},
     {"go", false, cmd_go, "leave force mode; the engine moves for the side to move"},
     {"result", false, cmd_result, "TEXT: the game is over"},
     {"usermove", true, cmd_usermove, "MOVE: make a move (e2e4, e7e8q) and answer it; a bare move works too"},
@@ -157,6 +158,7 @@ void start_up() {
 }
 
 void end_program() {
+    end_search_threads();
     free_tt();
     book_close();
 }

@@ -43,6 +43,38 @@ bool run_on_large_stack(void (*body)(), size_t stack_bytes) {
     return true;
 }
 
+struct LargeStackThread {
+    HANDLE handle;
+    void (*body)(void*);
+    void* arg;
+};
+
+namespace {
+
+DWORD WINAPI run_with_arg(LPVOID thread) {
+    LargeStackThread* t = static_cast<LargeStackThread*>(thread);
+    t->body(t->arg);
+    return 0;
+}
+
+}  // namespace
+
+LargeStackThread* start_large_stack_thread(void (*body)(void*), void* arg, size_t stack_bytes) {
+    LargeStackThread* t = new LargeStackThread{nullptr, body, arg};
+    t->handle = CreateThread(nullptr, stack_bytes, run_with_arg, t, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (!t->handle) {
+        delete t;
+        return nullptr;
+    }
+    return t;
+}
+
+void join_large_stack_thread(LargeStackThread* thread) {
+    WaitForSingleObject(thread->handle, INFINITE);
+    CloseHandle(thread->handle);
+    delete thread;
+}
+
 int64_t physical_memory_bytes() {
     MEMORYSTATUSEX status;
     status.dwLength = sizeof status;
@@ -70,6 +102,44 @@ bool run_on_large_stack(void (*body)(), size_t stack_bytes) {
     pthread_attr_destroy(&attr);
     if (made) pthread_join(thread, nullptr);
     return made;
+}
+
+struct LargeStackThread {
+    pthread_t handle;
+    void (*body)(void*);
+    void* arg;
+};
+
+namespace {
+
+void* run_with_arg(void* thread) {
+    LargeStackThread* t = static_cast<LargeStackThread*>(thread);
+    t->body(t->arg);
+    return nullptr;
+}
+
+}  // namespace
+
+LargeStackThread* start_large_stack_thread(void (*body)(void*), void* arg, size_t stack_bytes) {
+    LargeStackThread* t = new LargeStackThread{pthread_t(), body, arg};
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) {
+        delete t;
+        return nullptr;
+    }
+    const bool made = pthread_attr_setstacksize(&attr, stack_bytes) == 0 &&
+                      pthread_create(&t->handle, &attr, run_with_arg, t) == 0;
+    pthread_attr_destroy(&attr);
+    if (!made) {
+        delete t;
+        return nullptr;
+    }
+    return t;
+}
+
+void join_large_stack_thread(LargeStackThread* thread) {
+    pthread_join(thread->handle, nullptr);
+    delete thread;
 }
 
 #if defined(__APPLE__)

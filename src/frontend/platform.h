@@ -12,6 +12,12 @@
 // thread could be made; body has not run then.
 bool run_on_large_stack(void (*body)(), size_t stack_bytes);
 
+// A thread that runs body(arg) with stack_bytes of stack, to be waited for with
+// join_large_stack_thread; null when no such thread could be made.
+struct LargeStackThread;
+LargeStackThread* start_large_stack_thread(void (*body)(void*), void* arg, size_t stack_bytes);
+void join_large_stack_thread(LargeStackThread* thread);
+
 // The machine's physical memory in bytes, 0 when the system does not say.
 int64_t physical_memory_bytes();
 

@@ -20,6 +20,7 @@
 #include "frontend/xboard.h"
 #include "search/root.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 bool uci_mode = false;
@@ -49,9 +50,10 @@ void print_uci_info(int iteration, int score, Move move) {
     uci_score_text(score, PLY, score_text, sizeof score_text);
     move2alg(move, move_text);
     if (move_text[4] == ' ') move_text[4] = 0;
-    const uint64_t nps = elapsed > 0 ? uint64_t(double(NODECOUNT) / elapsed) : 0;
+    const uint64_t nodes = search_node_count();
+    const uint64_t nps = elapsed > 0 ? uint64_t(double(nodes) / elapsed) : 0;
     std::snprintf(line, sizeof line, "info depth %i score %s time %" PRId64 " nodes %" PRIu64 " nps %" PRIu64 " pv %s\n",
-                  iteration, score_text, int64_t(elapsed * 1000), NODECOUNT, nps, move_text);
+                  iteration, score_text, int64_t(elapsed * 1000), nodes, nps, move_text);
     std::fputs(line, stdout);  // one write, so a "readyok" from the reader cannot split it
 }
 
@@ -80,6 +82,7 @@ void print_handshake() {
     std::printf("option name Hash type spin default %i min %" PRId64 " max %" PRId64 "\n", DEFAULT_MAX_MEM_MB, MIN_MEM_MB,
                 MAX_MEM_MB);
     std::printf("option name OwnBook type check default true\n");
+    std::printf("option name Threads type spin default 1 min 1 max %i\n", MAX_SEARCH_THREADS);
     std::printf("uciok\n");
 }
 
@@ -96,6 +99,9 @@ void uci_setoption(const std::vector<std::string>& words) {
     if (equal_ignoring_case(name, "Hash") && !value.empty()) {
         max_mem_mb = int(std::clamp(to_integer(value), MIN_MEM_MB, MAX_MEM_MB));
         init_tt();
+    } else if (equal_ignoring_case(name, "Threads") && !value.empty()) {
+        max_cores = int(std::clamp<int64_t>(to_integer(value), 1, MAX_SEARCH_THREADS));
+        set_search_threads(max_cores);
     } else if (equal_ignoring_case(name, "OwnBook")) {
         if (equal_ignoring_case(value, "true")) own_book = true;
         else if (equal_ignoring_case(value, "false")) own_book = false;

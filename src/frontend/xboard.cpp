@@ -18,6 +18,7 @@
 #include "frontend/settings.h"
 #include "search/root.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
@@ -216,7 +217,12 @@ Next cmd_memory(const char*, const char* args) {
 }
 
 Next cmd_cores(const char*, const char* args) {
-    std::sscanf(args, "%i", &max_cores);
+    // unreadable: unchanged; out of range: the nearest of 1 and 256
+    int n = max_cores;
+    if (std::sscanf(args, "%i", &n) == 1) {
+        max_cores = n < 1 ? 1 : n > MAX_SEARCH_THREADS ? MAX_SEARCH_THREADS : n;
+        set_search_threads(max_cores);
+    }
     return Next::Continue;
 }
 

@@ -14,6 +14,7 @@
 #include "search/progress.h"
 #include "search/pv.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 void (*search_info_printer)(int iteration, int score, Move move) = nullptr;
@@ -77,7 +78,8 @@ void print_info(int iteration, int score, const PvLine& line) {
     ROOT_PROGRESS.nodes.store(NODECOUNT, std::memory_order_relaxed);
     if (search_info_printer) return search_info_printer(iteration, score, line.moves[0]);
     char text[64 + PV_MAX * MOVE_TEXT_SIZE + 2];
-    int used = std::snprintf(text, sizeof text, "%i %i %i %" PRIu64, iteration, score, int(elapsed * 100), NODECOUNT);
+    int used = std::snprintf(text, sizeof text, "%i %i %i %" PRIu64, iteration, score, int(elapsed * 100),
+                             search_node_count());
     for (int i = 0; i < line.length; i++) {
         char move[MOVE_TEXT_SIZE];
         move2alg(line.moves[i], move);
@@ -95,6 +97,136 @@ int find_move(const Move* list, int n, Move id) {
     return -1;
 }
 
+// The root list and the move to search first: the table's move of this position if it is
+// legal here, else the generator's first. Returns the number of legal moves.
+int root_moves(int side, Move last_move, Move* list, Move& first) {
+    const int n = genmoves_general(BOARD, BINDEX, list, side, last_move);
+    if (n == 0) return 0;
+    const Move rights = Move(BOARD[CASTLE_WORD] & 15) << 30;
+    first = list[0] & MOVE_PROPER_MASK;
+    if (const TTEntry* e = load_from_tt(BOARD[KEY_WORD]); e && (e->flag == FLAG_EXACT || e->flag == FLAG_LOWER)) {
+        int i = find_move(list, n, e->bestmove);
+        if (i >= 0) first = move_id(list[i]) | rights;
+    }
+    return n;
+}
+
+// A helper's finished iteration taken over by the main thread: its move, then the table's line.
+void take_over(const HelperResult& h, int side, Move last_move) {
+    PV_LENGTH[1] = 0;  // the main thread's own line below the root is not this move's
+    set_checked_line(completed_line, h.move, side, last_move, h.iteration);
+    update_elapsed();
+    print_info(h.iteration, h.score, completed_line);
+}
+
+// Iterative deepening over the root list. helper is 0 for the main thread, which watches the
+// budget, prints and keeps the line; a helper (1 and up) searches silently beyond the main
+// thread's iteration until its depth limit or until it is stopped. finished receives the last
+// iteration finished (or taken over); an iteration cut short by the clock does not count.
+Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_limit, int helper, int& score,
+            int& finished) {
+    const bool main = helper == 0;
+    const bool has_helpers = search_threads() > 1;
+    const uint64_t k = BOARD[KEY_WORD];
+    score = -INF;
+    int completed_score = -INF;
+    Move result = first;
+    if (main) set_single_move(completed_line, first);
+    PvLine line;  // the best line of the iteration being searched
+    finished = 0;
+    for (int completed = 0;;) {
+        // a helper already finished a deeper iteration: take it over and go on beyond it
+        if (main && has_helpers) {
+            if (const HelperResult h = deepest_helper_result(); h.iteration > finished) {
+                completed = finished = h.iteration;
+                score = completed_score = h.score;
+                result = first = h.move;
+                take_over(h, side, last_move);
+            }
+        }
+        const int i = main ? completed + 1 : helper_next_iteration(completed, helper);
+        if (i > depth_limit) break;
+        if (main && (!(max_time_per_move > 2 * elapsed) || STOP_AFTER_ITERATION.load(std::memory_order_relaxed))) break;
+        if (main && has_helpers) announce_main_iteration(i);
+        CURRENT_ITERATION = i;
+
+        if (main) publish_root_move(i, 1, first);
+        domove(BOARD, BINDEX, first, side, 1, last_move);
+        const int v = alphabeta(1 - side, i - 1, PLY + 1, first, -INF, INF, 1, 1);
+        undomove(BOARD, BINDEX, first, side, 1, k);
+        score = std::max(-v, -INF);
+        if (TIMEOUT && OVERTAKEN) {  // another thread finished this iteration: on beyond it
+            TIMEOUT = 0, OVERTAKEN = false;
+            score = completed_score;
+            continue;
+        }
+        if (TIMEOUT) break;
+        if (main) set_checked_line(line, first, side, last_move, i);
+
+        Move newbest = first;
+        bool finished_now = true;
+        // a helper starts the other moves at a different one, to fill the table where the main
+        // thread will look later
+        const int offset = main ? 0 : helper % n;
+        for (int jj = 0; jj < n; jj++) {
+            const int j = (jj + offset) % n;
+            const Move m = list[j] & MOVE_PROPER_MASK;
+            if (move_id(m) == move_id(first)) {
+                list[j] = with_score(m, -v);
+                continue;
+            }
+            if (main) publish_root_move(i, j + 1, m);
+            domove(BOARD, BINDEX, m, side, 1, last_move);
+            int s = -alphabeta(1 - side, i - 1, PLY + 1, m, int16_t(-score - 1), int16_t(-score), 1, 1);
+            if (s > score) {
+                if (main && !TIMEOUT && !analysis_lines) {
+                    update_elapsed();
+                    PvLine just_m;
+                    set_single_move(just_m, m);
+                    print_info(i, score, just_m);
+                }
+                s = -alphabeta(1 - side, i - 1, PLY + 1, m, -INF, int16_t(-score), 1, 1);
+            }
+            undomove(BOARD, BINDEX, m, side, 1, k);
+            if (TIMEOUT) {
+                finished_now = false;
+                break;
+            }
+            if (s > score) {
+                list[j] = with_score(m, s);
+                newbest = m;
+                score = s;
+                if (main) set_checked_line(line, m, side, last_move, i);
+                if (main && analysis_lines) {
+                    update_elapsed();
+                    print_info(i, score, line);
+                }
+            } else {
+                list[j] = with_score(m, s - j);
+            }
+        }
+        if (TIMEOUT && OVERTAKEN) {
+            TIMEOUT = 0, OVERTAKEN = false;
+            score = completed_score;
+            continue;
+        }
+        sort_moves(list, n);
+        if (main) update_elapsed();
+        if (finished_now) {
+            result = newbest;
+            if (main) completed_line = line;
+        }
+        if (main && !TIMEOUT) print_info(i, score, completed_line);
+        if (!main && !TIMEOUT) publish_helper_iteration(i, score, result, depth_limit);
+        completed = i;
+        completed_score = score;
+        if (finished_now && !TIMEOUT) finished = i;
+        first = newbest;
+        if (finished_now && mate_within(score, PLY, search_mate_moves)) break;
+    }
+    return result;
+}
+
 }  // namespace
 
 const PvLine& root_pv() { return completed_line; }
@@ -103,20 +235,20 @@ const PvLine& info_pv() { return reported_line; }
 Move rootsearch(int side, int depth_limit, Move last_move) {
     depth_limit = std::min(depth_limit, search_depth_cap);
     max_time_per_move = std::min(max_time_per_move, search_time_cap);
-    const uint64_t k = BOARD[KEY_WORD];
     NODECOUNT = 0;
     start = SearchClock::now();
     elapsed = 0;
     TIMEOUT = 0;
     search_visits = 0;
     from_book = false;
-    Hash_Stack[PLY] = k;
+    Hash_Stack[PLY] = BOARD[KEY_WORD];
     ROOT_PROGRESS.start_ticks.store(start.time_since_epoch().count(), std::memory_order_relaxed);
     publish_root_move(0, 0, 0);
 
     completed_line.length = 0;
     Move list[MAX_MOVES];
-    const int n = genmoves_general(BOARD, BINDEX, list, side, last_move);
+    Move first = 0;
+    const int n = root_moves(side, last_move, list, first);
     ROOT_PROGRESS.move_count.store(n, std::memory_order_relaxed);
     if (n == 0) return 0;
 
@@ -130,83 +262,30 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
         }
     }
 
-    // the table's move of this position, if it is legal here, goes first
-    Move first = list[0] & MOVE_PROPER_MASK;
-    if (const TTEntry* e = load_from_tt(k); e && (e->flag == FLAG_EXACT || e->flag == FLAG_LOWER)) {
-        int i = find_move(list, n, e->bestmove);
-        if (i >= 0) first = move_id(list[i]) | rights;
-    }
-
     if (!search_info_printer) std::printf("depth score time nodes move\n");
-    int score = -INF;
-    Move result = first;
-    set_single_move(completed_line, first);
-    PvLine line;  // the best line of the iteration being searched
-    for (int completed = 0;;) {
-        const int i = completed + 1;
-        if (i > depth_limit || !(max_time_per_move > 2 * elapsed) || STOP_AFTER_ITERATION.load(std::memory_order_relaxed))
-            break;
-
-        publish_root_move(i, 1, first);
-        domove(BOARD, BINDEX, first, side, 1, last_move);
-        const int v = alphabeta(1 - side, i - 1, PLY + 1, first, -INF, INF, 1, 1);
-        undomove(BOARD, BINDEX, first, side, 1, k);
-        score = std::max(-v, -INF);
-        if (TIMEOUT) break;
-        set_checked_line(line, first, side, last_move, i);
-
-        Move newbest = first;
-        bool finished = true;
-        for (int j = 0; j < n; j++) {
-            const Move m = list[j] & MOVE_PROPER_MASK;
-            if (move_id(m) == move_id(first)) {
-                list[j] = with_score(m, -v);
-                continue;
-            }
-            publish_root_move(i, j + 1, m);
-            domove(BOARD, BINDEX, m, side, 1, last_move);
-            int s = -alphabeta(1 - side, i - 1, PLY + 1, m, int16_t(-score - 1), int16_t(-score), 1, 1);
-            if (s > score) {
-                if (!TIMEOUT && !analysis_lines) {
-                    update_elapsed();
-                    PvLine just_m;
-                    set_single_move(just_m, m);
-                    print_info(i, score, just_m);
-                }
-                s = -alphabeta(1 - side, i - 1, PLY + 1, m, -INF, int16_t(-score), 1, 1);
-            }
-            undomove(BOARD, BINDEX, m, side, 1, k);
-            if (TIMEOUT) {
-                finished = false;
-                break;
-            }
-            if (s > score) {
-                list[j] = with_score(m, s);
-                newbest = m;
-                score = s;
-                set_checked_line(line, m, side, last_move, i);
-                if (analysis_lines) {
-                    update_elapsed();
-                    print_info(i, score, line);
-                }
-            } else {
-                list[j] = with_score(m, s - j);
-            }
-        }
-        sort_moves(list, n);
-        update_elapsed();
-        if (finished) {
-            result = newbest;
-            completed_line = line;
-        }
-        if (!TIMEOUT) print_info(i, score, completed_line);
-        completed = i;
-        first = newbest;
-        if (finished && mate_within(score, PLY, search_mate_moves)) break;
+    start_helpers(side, depth_limit, last_move);
+    int score, finished;
+    Move result = deepen(side, last_move, list, n, first, depth_limit, 0, score, finished);
+    stop_helpers();
+    // a helper that finished a deeper iteration has the better move
+    if (const HelperResult h = deepest_helper_result(); h.iteration > finished) {
+        result = h.move;
+        score = h.score;
+        take_over(h, side, last_move);
     }
 
     update_elapsed();
     std::fflush(stdout);
     best_score = score;
     return result;
+}
+
+void helper_rootsearch(int side, int depth_limit, Move last_move, int helper) {
+    search_visits = 0;
+    Move list[MAX_MOVES];
+    Move first = 0;
+    const int n = root_moves(side, last_move, list, first);
+    if (n == 0) return;
+    int score, finished;
+    deepen(side, last_move, list, n, first, depth_limit, helper, score, finished);
 }

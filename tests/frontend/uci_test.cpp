@@ -20,6 +20,7 @@ const char* const HANDSHAKE =
     "id author the Quill Vesk developers\n"
     "option name Hash type spin default 64 min 1 max 65536\n"
     "option name OwnBook type check default true\n"
+    "option name Threads type spin default 1 min 1 max 256\n"
     "uciok\n";
 
 const std::regex INFO_LINE(R"(info depth \d+ score (cp|mate) -?\d+ time \d+ nodes \d+ nps \d+ pv [a-h][1-8][a-h][1-8][qrbn]?( string book)?)");
