@@ -1,7 +1,7 @@
 // Speed figures: perft of the start position to depth 6, then a fixed-depth search of the
 // test positions (argument 1, or the repository's tests/data/wac.epd) with the tables emptied
 // before each one. The node total is the search's fingerprint: any change to it means the
-// search itself changed, not just its speed.
+// search itself changed, not just its speed. "quill_bench --perft" prints the perft figure only.
 #include <unistd.h>
 
 #include <chrono>
@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     perft(SOM, 0, 0);
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("perft 6: %" PRIu64 " leaves %.3f s %.0f leaves/s\n", NODECOUNT, s, double(NODECOUNT) / s);
+    if (argc > 1 && std::strcmp(argv[1], "--perft") == 0) return 0;
 
     const std::vector<std::string> positions = find_positions(argc, argv);
     if (positions.empty()) {

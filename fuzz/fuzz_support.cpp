@@ -5,9 +5,11 @@
 
 #include "board/attacks.h"
 #include "board/types.h"
+#include "frontend/analysis.h"
 #include "frontend/commands.h"
 #include "frontend/game_record.h"
 #include "frontend/output.h"
+#include "frontend/ponder.h"
 #include "frontend/uci.h"
 #include "frontend/console_tests.h"
 #include "frontend/fen.h"
@@ -72,6 +74,9 @@ void fuzz_reset_state() {
     search_multipv = 1;
     search_moves_count = 0;
     budget_origin = 0.0;
+    analysing = false;
+    analysis_lines = false;
+    ponder_on = false;
     STOP_REQUESTED = false;
     if (max_mem_mb != FUZZ_MEM_MB || core != tt_entries_for(FUZZ_MEM_MB)) {
         max_mem_mb = FUZZ_MEM_MB;

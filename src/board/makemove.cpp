@@ -3,12 +3,12 @@
 
 #include "board/bitboard.h"
 #include "book/polyglot_key.h"
+#include "eval/eval_sums.h"
 
 namespace {
 
 inline void castle_terms(uint64_t& key, Bitboard rights) {
-    for (int i = 0; i < 4; i++)
-        if (rights & (1 << i)) key ^= Random64[RANDOM_CASTLE + i];
+    for (Bitboard r = rights & 15; r;) key ^= Random64[RANDOM_CASTLE + pop_1st_bit(r)];
 }
 
 inline void move_piece(Bitboard* board, uint64_t* bindex, int colour, int code, int from, int to) {
@@ -31,10 +31,10 @@ void domove(Bitboard* board, uint64_t* bindex, Move move, int side, int hash, Mo
     const int pfrom = piece_from(move), pto = piece_to(move), pcap = piece_captured(move);
     const int other = 1 - side;
     uint64_t key = board[KEY_WORD];
+    const Bitboard rights_before = board[CASTLE_WORD];
 
     // key terms of the old position
     if (hash) {
-        castle_terms(key, board[CASTLE_WORD]);
         if (side == WHITE) key ^= Random64[RANDOM_TURN];
         if (en_passant_keyed(board, side, last_move))
             key ^= Random64[RANDOM_EN_PASSANT + file_of(sq_to(last_move))];
@@ -80,10 +80,13 @@ void domove(Bitboard* board, uint64_t* bindex, Move move, int side, int hash, Mo
         if (is_piece(pfrom)) key ^= random_piece(pfrom, side, from);
         if (is_piece(pcap)) key ^= random_piece(pcap, other, cap);
         if (is_piece(pto)) key ^= random_piece(pto, side, to);
-        castle_terms(key, board[CASTLE_WORD]);
+        // the rights' terms go out and come in: only those of rights that changed remain
+        castle_terms(key, rights_before ^ board[CASTLE_WORD]);
         if (side == BLACK) key ^= Random64[RANDOM_TURN];
         if (en_passant_keyed(board, other, move)) key ^= Random64[RANDOM_EN_PASSANT + file_of(to)];
         board[KEY_WORD] = key;
+        // the evaluation's sums go with the key: without it (perft) nothing evaluates the position
+        add_eval_sums(board, eval_move_delta(move, side));
     }
     board[EMPTY] = 0;
 }
@@ -112,6 +115,9 @@ void undomove(Bitboard* board, uint64_t* bindex, Move move, int side, int hash, 
     bindex[from] = pfrom;
 
     board[CASTLE_WORD] = Bitboard(castle_rights(move));
-    if (hash) board[KEY_WORD] = saved_key;
+    if (hash) {
+        board[KEY_WORD] = saved_key;
+        add_eval_sums(board, -eval_move_delta(move, side));
+    }
     board[EMPTY] = 0;
 }

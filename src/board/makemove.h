@@ -1,4 +1,5 @@
-// Make and unmake a move on the position record, with the incremental Polyglot key.
+// Make and unmake a move on the position record. With hash set they keep the incremental
+// Polyglot key and the evaluation's per-piece sums (EVAL_WORD); without it (perft) neither.
 #pragma once
 
 #include "board/types.h"

@@ -222,29 +222,103 @@ int genmoves_quiet(Bitboard* board, uint64_t* bindex, Move* moves, int side, Mov
     return generate<GEN_QUIET>(board, bindex, moves, side, last_move, ply);
 }
 
-int count_legal_moves(Bitboard* board, uint64_t* bindex, int side, Move last_move) {
-    const Position p = make_position(board, bindex, side, true);
+namespace {
+
+constexpr Bitboard FILE_A = 0x0101010101010101ULL;
+constexpr Bitboard FILE_H = FILE_A << 7;
+constexpr Bitboard RANK_3 = 0x0000000000FF0000ULL;
+constexpr Bitboard RANK_6 = 0x0000FF0000000000ULL;
+
+// Single, double and capturing steps of a set of pawns, each set counted within target.
+inline int pawn_move_count(int side, Bitboard pawns, Bitboard empty, Bitboard enemy, Bitboard target) {
+    Bitboard one, two, left, right;
+    if (side == WHITE) {
+        one = (pawns << 8) & empty;
+        two = ((one & RANK_3) << 8) & empty;
+        left = ((pawns & ~FILE_A) << 7) & enemy;
+        right = ((pawns & ~FILE_H) << 9) & enemy;
+    } else {
+        one = (pawns >> 8) & empty;
+        two = ((one & RANK_6) >> 8) & empty;
+        left = ((pawns & ~FILE_A) >> 9) & enemy;
+        right = ((pawns & ~FILE_H) >> 7) & enemy;
+    }
+    return popcount(one & target) + popcount(two & target) + popcount(left & target) + popcount(right & target);
+}
+
+/*
+ * The legal moves of genmoves_general, counted without building them; with AnyOnly it stops
+ * at the first one found. Only the king's own moves take the occupancy test:
+ *   - in double check only the king moves;
+ *   - in single check another piece must take the checker or step between it and the king,
+ *     and a pinned piece never can (its pin line meets the check line only at the king);
+ *   - a pinned piece keeps to the line between its king and the pinner, the pinner included;
+ *   - any other piece cannot expose its king.
+ * En passant takes the full test, as in the generator.
+ */
+template <bool AnyOnly>
+int legal_moves(const Bitboard* board, const uint64_t* bindex, int side, Move last_move) {
+    Position p = make_position(board, bindex, side, false);
+    const int ksq = p.ksq;
+    const Bitboard checkers =
+        ((rook_attacks(ksq, p.occ) & (board[ROOK] | board[QUEEN])) |
+         (bishop_attacks(ksq, p.occ) & (board[BISHOP] | board[QUEEN])) |
+         (AttackTablesTo[AT_KNIGHT][ksq] & board[KNIGHT]) |
+         (AttackTablesTo[p.other == WHITE ? AT_WPAWN_CAPT : AT_BPAWN_CAPT][ksq] & board[PAWN])) &
+        p.enemy;
+    p.in_check = checkers != 0;
     int n = 0;
-    for (int kind = PAWN; kind <= KING; kind++) {
-        Bitboard pieces = p.own & board[kind];
-        while (pieces) {
-            const int from = pop_1st_bit(pieces);
-            Bitboard targets = kind == PAWN ? pawn_steps(p, from) | pawn_captures(p, from)
-                                            : piece_targets(p, kind, from) & ~p.own;
-            if (!p.in_check && kind != KING && !(p.pinned & SetMaskBB[from])) {
-                n += popcount(targets);
-                continue;
-            }
-            while (targets) {
-                const int to = pop_1st_bit(targets);
-                n += legal_after(p, from, to, to, kind == KING);
-            }
+
+    for (Bitboard t = AttackTables[AT_KING][ksq] & ~p.own; t;) {
+        const int to = pop_1st_bit(t);
+        if (legal_after(p, ksq, to, to, true) && (n++, AnyOnly)) return 1;
+    }
+    if (checkers & (checkers - 1)) return n;
+    const Bitboard target = checkers ? checkers | Between[ksq][first_1(checkers)] : ~p.own;
+
+    // pins: a pinned piece moves along its line or not at all
+    Bitboard pinned = 0;
+    Bitboard snipers = (rook_attacks(ksq, 0) & (board[ROOK] | board[QUEEN]) & p.enemy) |
+                       (bishop_attacks(ksq, 0) & (board[BISHOP] | board[QUEEN]) & p.enemy);
+    while (snipers) {
+        const int s = pop_1st_bit(snipers);
+        const Bitboard between = Between[ksq][s] & p.occ;
+        if (!between || (between & (between - 1)) || !(between & p.own)) continue;
+        pinned |= between;
+        if (checkers) continue;
+        const int from = first_1(between);
+        const int kind = int(bindex[from]);
+        const Bitboard line = Between[ksq][s] | SetMaskBB[s];
+        const Bitboard targets =
+            kind == PAWN ? pawn_steps(p, from) | pawn_captures(p, from) : piece_targets(p, kind, from) & ~p.own;
+        n += popcount(targets & line);
+        if (AnyOnly && n) return 1;
+    }
+
+    const Bitboard free_pawns = p.own & board[PAWN] & ~pinned;
+    n += pawn_move_count(side, free_pawns, ~p.occ, p.enemy, target);
+    if (AnyOnly && n) return 1;
+    for (int kind = KNIGHT; kind <= QUEEN; kind++) {
+        for (Bitboard pieces = p.own & board[kind] & ~pinned; pieces;) {
+            n += popcount(piece_targets(p, kind, pop_1st_bit(pieces)) & target);
+            if (AnyOnly && n) return 1;
         }
     }
+
     auto emit = [&](Move) { n++; };
     en_passant_moves(p, last_move, int(board[CASTLE_WORD]), emit);
-    castling_moves(p, int(board[CASTLE_WORD]), emit);
-    return std::min(n, MAX_MOVES);
+    if (!checkers) castling_moves(p, int(board[CASTLE_WORD]), emit);
+    return AnyOnly ? (n ? 1 : 0) : n;
+}
+
+}  // namespace
+
+int count_legal_moves(Bitboard* board, uint64_t* bindex, int side, Move last_move) {
+    return std::min(legal_moves<false>(board, bindex, side, last_move), MAX_MOVES);
+}
+
+bool has_legal_move(Bitboard* board, uint64_t* bindex, int side, Move last_move) {
+    return legal_moves<true>(board, bindex, side, last_move) != 0;
 }
 
 bool castling_legal_by_rules(const Bitboard* board, const uint64_t* bindex, int side, Move move) {
@@ -268,5 +342,5 @@ bool castling_legal_by_rules(const Bitboard* board, const uint64_t* bindex, int 
 
 int checkmate(Bitboard* board, uint64_t* bindex, int side, Move last_move, int incheck) {
     if (!incheck) return 0;
-    return count_legal_moves(board, bindex, side, last_move) == 0 ? 1 : 0;
+    return has_legal_move(board, bindex, side, last_move) ? 0 : 1;
 }

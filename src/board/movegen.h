@@ -17,6 +17,8 @@ int cmp_move_desc(const Move* a, const Move* b);
 
 // The number of moves genmoves_general would return, without building or sorting them.
 int count_legal_moves(Bitboard* board, uint64_t* bindex, int side, Move last_move);
+// Whether side has a legal move at all; stops at the first.
+bool has_legal_move(Bitboard* board, uint64_t* bindex, int side, Move last_move);
 
 void sort_moves(Move* moves, int count);
 

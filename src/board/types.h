@@ -20,7 +20,9 @@ constexpr int EMPTY = 8;
 // BOARD words: 0/1 colour sets, 2..7 piece kinds, 8 the always-zero EMPTY slot.
 constexpr int CASTLE_WORD = 9;
 constexpr int KEY_WORD = 10;
-constexpr int BOARD_WORDS = 11;
+// the evaluation's per-piece sum, kept up to date by make and unmake (eval/eval_sums.h)
+constexpr int EVAL_WORD = 11;
+constexpr int BOARD_WORDS = 12;
 
 constexpr int CASTLE_WK = 1;
 constexpr int CASTLE_WQ = 2;
@@ -93,13 +95,15 @@ static_assert((with_score(0, -5) >> SCORE_SHIFT) == 0xFFFB);
 static_assert((make_move(4, 6, 6, KING, KING, EMPTY, 0) & 0x3FFC0000ULL) == 0x21DC0000ULL);
 static_assert((make_move(36, 43, 35, PAWN, PAWN, PAWN, 0) & 0x3FFC0000ULL) == 0x8880000ULL);
 
-// The one position of the program and the game record.
-extern Bitboard BOARD[BOARD_WORDS];
-extern uint64_t BINDEX[64];
+// The position of the program and the game record. Every search thread has its own position,
+// key stack and node counter (the command loop's are the game's); SOM and PLY are the game's,
+// shared, and change only between searches.
+extern thread_local Bitboard BOARD[BOARD_WORDS];
+extern thread_local uint64_t BINDEX[64];
 extern int SOM;
 extern int PLY;
-extern uint64_t Hash_Stack[MAX_PLY];
-extern uint64_t NODECOUNT;
+extern thread_local uint64_t Hash_Stack[MAX_PLY];
+extern thread_local uint64_t NODECOUNT;
 
 constexpr inline bool is_piece(int code) { return code >= PAWN && code <= KING; }
 

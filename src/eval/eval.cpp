@@ -1,5 +1,8 @@
 // Material, piece-square and centre-control tables, pawn structure and the bishop pair;
 // a mate score when the side to move is in check without a legal move.
+//
+// The per-piece terms are kept by make and unmake in BOARD word EVAL_WORD; the pawn terms are
+// counted set-wise, all pawns of a colour at once.
 #include "eval/eval.h"
 
 #include "board/bitboard.h"
@@ -9,56 +12,60 @@
 namespace {
 
 constexpr Bitboard FILE_A = 0x0101010101010101ULL;
+constexpr Bitboard FILE_H = FILE_A << 7;
 
-// Pawn terms of one white pawn, from White's point of view.
-inline int white_pawn_terms(const Bitboard* board, int sq) {
-    const Bitboard wp = board[WHITE] & board[PAWN];
-    int score = 0;
-    int r = rank_of(sq), f = file_of(sq);
-    if (r < 7 && ((board[BLACK] | board[PAWN]) & SetMaskBB[sq + 8])) score -= PAWN_BLOCKED;
-    if (r > 0 && f != 7 && (wp & SetMaskBB[sq - 7])) score += PAWN_SUPPORTED;
-    if (r > 0 && f != 0 && (wp & SetMaskBB[sq - 9])) score += PAWN_SUPPORTED;
-    // the pawn's own square and every white pawn behind it on the file
-    Bitboard behind = (FILE_A << f) & (~Bitboard(0) >> (63 - sq));
-    score -= PAWN_FILE * popcount(wp & behind);
-    return score;
-}
-
-// Pawn terms of one black pawn, from Black's point of view.
-inline int black_pawn_terms(const Bitboard* board, int sq) {
-    const Bitboard bp = board[BLACK] & board[PAWN];
-    int score = 0;
-    int r = rank_of(sq), f = file_of(sq);
-    if (r > 0 && ((board[WHITE] | board[PAWN]) & SetMaskBB[sq - 8])) score -= PAWN_BLOCKED;
-    if (r < 7 && f != 0 && (bp & SetMaskBB[sq + 7])) score += PAWN_SUPPORTED;
-    if (r < 7 && f != 7 && (bp & SetMaskBB[sq + 9])) score += PAWN_SUPPORTED;
-    Bitboard behind = (FILE_A << f) & (~Bitboard(0) << sq);
-    score -= PAWN_FILE * popcount(bp & behind);
-    return score;
-}
-
-inline int side_score(const Bitboard* board, int colour) {
-    int score = 0;
-    for (int code = PAWN; code <= KING; code++) {
-        Bitboard b = board[colour] & board[code];
-        const int base = PIECE_PRESENCE + EvalPieceValues[code];
-        const int16_t* table = &EvalTable[code * 64];
-        while (b) {
-            int sq = pop_1st_bit(b);
-            int index = table_index(sq, colour);
-            score += base + table[index] + EvalControl[index];
-            if (code == PAWN) score += colour == WHITE ? white_pawn_terms(board, sq) : black_pawn_terms(board, sq);
-        }
+// Each pawn pays PAWN_FILE for itself and for every own pawn behind it on its file (a file
+// with n pawns pays n (n + 1) / 2 times). Counted by layers: all pawns, then those with at
+// least one pawn behind, then those with at least two, ... (the direction does not matter).
+inline int file_terms(Bitboard pawns) {
+    int units = 0;
+    for (Bitboard layer = pawns; layer;) {
+        units += popcount(layer);
+        Bitboard above = layer << 8;
+        above |= above << 8;
+        above |= above << 16;
+        above |= above << 32;
+        layer = pawns & above;
     }
-    if (popcount(board[colour] & board[BISHOP]) == 2) score += BISHOP_PAIR;
-    return score;
+    return PAWN_FILE * units;
+}
+
+// White's pawn terms from White's point of view. A pawn is blocked by a black piece or a pawn
+// of either colour on the square ahead, and supported by a white pawn one rank back on each
+// side; the shifts drop whatever would cross the board's edge.
+inline int white_pawn_terms(const Bitboard* board) {
+    const Bitboard wp = board[WHITE] & board[PAWN];
+    const int blocked = popcount(wp & ((board[BLACK] | board[PAWN]) >> 8));
+    const int supported = popcount(wp & ((wp & ~FILE_A) << 7)) + popcount(wp & ((wp & ~FILE_H) << 9));
+    return PAWN_SUPPORTED * supported - PAWN_BLOCKED * blocked - file_terms(wp);
+}
+
+// The mirror image for Black, from Black's point of view.
+inline int black_pawn_terms(const Bitboard* board) {
+    const Bitboard bp = board[BLACK] & board[PAWN];
+    const int blocked = popcount(bp & ((board[WHITE] | board[PAWN]) << 8));
+    const int supported = popcount(bp & ((bp & ~FILE_H) >> 7)) + popcount(bp & ((bp & ~FILE_A) >> 9));
+    return PAWN_SUPPORTED * supported - PAWN_BLOCKED * blocked - file_terms(bp);
+}
+
+inline int bishop_pair(const Bitboard* board, int colour) {
+    return popcount(board[colour] & board[BISHOP]) == 2 ? BISHOP_PAIR : 0;
 }
 
 }  // namespace
 
+int compute_eval_sums(const Bitboard* board) {
+    int sum = 0;
+    for (int colour = WHITE; colour <= BLACK; colour++)
+        for (int code = PAWN; code <= KING; code++)
+            for (Bitboard b = board[colour] & board[code]; b;) sum += piece_term(code, pop_1st_bit(b), colour);
+    return sum;
+}
+
 int16_t eval(Bitboard* board, uint64_t* bindex, int side, int in_check, int ply) {
     // no last move: an en-passant escape is not counted, as designed
-    if (in_check && checkmate(board, bindex, side, 0, 1))
+    if (in_check && !has_legal_move(board, bindex, side, 0))
         return side == BLACK ? int16_t(INF - ply) : int16_t(ply - INF);
-    return int16_t(side_score(board, WHITE) - side_score(board, BLACK));
+    return int16_t(eval_sums(board) + white_pawn_terms(board) - black_pawn_terms(board) + bishop_pair(board, WHITE) -
+                   bishop_pair(board, BLACK));
 }

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "board/types.h"
+#include "eval/eval_sums.h"
 
-constexpr int PIECE_PRESENCE = 10;
 constexpr int PAWN_BLOCKED = 15;
 constexpr int PAWN_SUPPORTED = 10;
 constexpr int PAWN_FILE = 15;

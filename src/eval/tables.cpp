@@ -2,9 +2,9 @@
 #include "eval/tables.h"
 
 // clang-format off
-const std::array<int16_t, 9> EvalPieceValues = {0, 0, 100, 400, 400, 600, 1200, 0, 0};
+constexpr std::array<int16_t, 9> EvalPieceValues = {0, 0, 100, 400, 400, 600, 1200, 0, 0};
 
-const std::array<int16_t, 9 * 64> EvalTable = {
+constexpr std::array<int16_t, 9 * 64> EvalTable = {
     // 0, 1: the colour words
     0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0,
     0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0,
@@ -62,7 +62,7 @@ const std::array<int16_t, 9 * 64> EvalTable = {
     0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0,
 };
 
-const std::array<int16_t, 64> EvalControl = {
+constexpr std::array<int16_t, 64> EvalControl = {
     0, 0,  5,  5,  5,  5, 0, 0,
     5, 0,  5,  5,  5,  5, 0, 5,
     0, 0, 10,  5,  5, 10, 0, 0,
@@ -73,3 +73,22 @@ const std::array<int16_t, 64> EvalControl = {
     0, 0,  5,  5,  5,  5, 0, 0,
 };
 // clang-format on
+
+namespace {
+
+constexpr std::array<int16_t, 2 * 9 * 64> piece_terms() {
+    std::array<int16_t, 2 * 9 * 64> t{};
+    for (int colour = WHITE; colour <= BLACK; colour++)
+        for (int code = PAWN; code <= KING; code++)
+            for (int sq = 0; sq < 64; sq++) {
+                const int index = table_index(sq, colour);
+                const int v = PIECE_PRESENCE + EvalTable[code * 64 + index] + EvalPieceValues[code] + EvalControl[index];
+                t[(colour * 9 + code) * 64 + sq] = int16_t(colour == WHITE ? v : -v);
+            }
+    return t;
+}
+
+}  // namespace
+
+// constant-initialised: ready before any code runs
+constexpr std::array<int16_t, 2 * 9 * 64> PieceTerms = piece_terms();

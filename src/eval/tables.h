@@ -9,6 +9,12 @@ extern const std::array<int16_t, 9> EvalPieceValues;
 extern const std::array<int16_t, 9 * 64> EvalTable;
 extern const std::array<int16_t, 64> EvalControl;
 
+constexpr int PIECE_PRESENCE = 10;
+
+// A piece's share of the evaluation's per-piece terms, signed (White positive):
+// PIECE_PRESENCE + evalMove, by (colour * 9 + code) * 64 + square; zero for codes 0, 1, EMPTY.
+extern const std::array<int16_t, 2 * 9 * 64> PieceTerms;
+
 // Table index of a square for a piece of that colour: row 0 is the owner's far rank.
 constexpr inline int table_index(int sq, int side) { return side == WHITE ? sq ^ 63 : sq ^ 7; }
 

@@ -7,11 +7,16 @@
 
 #include "board/attacks.h"
 #include "book/book.h"
+#include "frontend/analysis.h"
 #include "frontend/console_tests.h"
+#include "frontend/input.h"
+#include "frontend/platform.h"
+#include "frontend/ponder.h"
 #include "frontend/notation.h"
 #include "frontend/uci.h"
 #include "frontend/xboard.h"
 #include "search/killers.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 int xboard_mode = 0;
@@ -58,7 +63,7 @@ const Command CommandTable[] = {
     {"black", false, cmd_nothing, "accepted, no effect"},
     {"sd", false, cmd_sd, "N: search at most N plies deep"},
     {"memory", false, cmd_memory, "MB: size of the hash table in megabytes"},
-    {"cores", false, cmd_cores, "N: stored; the engine searches on one"},
+    {"cores", false, cmd_cores, "N: search with N threads (1 to 256)"},
     {"go", false, cmd_go, "leave force mode; the engine moves for the side to move"},
     {"result", false, cmd_result, "TEXT: the game is over"},
     {"usermove", true, cmd_usermove, "MOVE: make a move (e2e4, e7e8q) and answer it; a bare move works too"},
@@ -66,6 +71,14 @@ const Command CommandTable[] = {
     {"undo", false, cmd_undo, "take back one ply"},
     {"remove", false, cmd_remove, "take back two plies"},
     {"st", false, cmd_st, "SECONDS: fixed time per move, until the next level"},
+    {"?", false, cmd_nothing, "move now: end the search and play the best move so far"},
+    {"analyze", false, cmd_analyze, "analysis mode: search the position without limit, never move"},
+    {"exit", false, cmd_exit, "leave analysis mode"},
+    {".", false, cmd_status, "in analysis mode: stat01: TIME NODES DEPTH MOVESLEFT TOTALMOVES CURMOVE"},
+    {"hard", false, cmd_hard, "ponder: think on the opponent's time after moving"},
+    {"easy", false, cmd_easy, "do not ponder"},
+    {"hint", false, cmd_nothing, "accepted, no effect"},
+    {"bk", false, cmd_nothing, "accepted, no effect"},
     {"help", false, cmd_help, "print this list"},
 };
 const size_t COMMAND_COUNT = sizeof CommandTable / sizeof CommandTable[0];
@@ -101,16 +114,30 @@ Next dispatch(const char* line) {
     return Next::Continue;
 }
 
-void command_loop(FILE* in, bool in_ends) {
+namespace {
+
+void run_commands() {
     char line[LINE_SIZE];
     for (;;) {
+        // thinking while listening: an analysis, or a ponder after the engine's move
+        analyse_if_due();
+        ponder_if_due();
         if (!xboard_mode) std::fputs("> ", stdout);
         std::fflush(stdout);
-        if (!std::fgets(line, LINE_SIZE, in)) return;  // end of input ends the program as quit does
+        if (!next_piece(line, LINE_SIZE)) return;  // end of input ends the program as quit does
         if (line[0] == '\n') continue;
         if (dispatch(line) == Next::End) return;
-        if (uci_mode) return uci_loop(in, in_ends);  // the rest of the run speaks UCI
+        if (uci_mode) return run_uci_commands();  // the rest of the run speaks UCI
     }
+}
+
+}  // namespace
+
+void command_loop(FILE* in, bool in_ends) {
+    // a file given as standard input is a script: read as a batch, not as a front end's messages
+    input_open(in, in_ends || is_regular_file(in));
+    run_commands();
+    input_close(in_ends);
 }
 
 void print_banner() {
@@ -131,6 +158,7 @@ void start_up() {
 }
 
 void end_program() {
+    end_search_threads();
     free_tt();
     book_close();
 }

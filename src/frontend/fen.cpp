@@ -8,6 +8,7 @@
 #include "board/bitboard.h"
 #include "board/check.h"
 #include "book/polyglot_key.h"
+#include "eval/eval_sums.h"
 #include "frontend/game_record.h"
 #include "frontend/notation.h"
 
@@ -114,7 +115,7 @@ void setboard(const char* fen) {
     next_field(rest, en_passant, 2);
 
     for (uint64_t& code : BINDEX) code = EMPTY;
-    for (int w = 0; w <= KEY_WORD; w++) BOARD[w] = 0;
+    for (Bitboard& word : BOARD) word = 0;
     place_pieces(placement, BOARD, BINDEX);
 
     static const char castle_letters[] = "KQkq";
@@ -128,6 +129,7 @@ void setboard(const char* fen) {
     const uint64_t key = book_gen_key(BOARD, SOM, setup_last_move);
     Hash_Stack[PLY] = key;
     BOARD[KEY_WORD] = key;
+    BOARD[EVAL_WORD] = Bitboard(int64_t(compute_eval_sums(BOARD)));
     // moves made before this position cannot be taken back from it
     clear_game_record();
     print_board();

@@ -2,6 +2,9 @@
 #include "frontend/platform.h"
 
 #include <cstdlib>
+#include <cstring>
+
+#include <sys/stat.h>
 
 #if defined(_WIN32)
 #ifndef NOMINMAX
@@ -40,6 +43,38 @@ bool run_on_large_stack(void (*body)(), size_t stack_bytes) {
     return true;
 }
 
+struct LargeStackThread {
+    HANDLE handle;
+    void (*body)(void*);
+    void* arg;
+};
+
+namespace {
+
+DWORD WINAPI run_with_arg(LPVOID thread) {
+    LargeStackThread* t = static_cast<LargeStackThread*>(thread);
+    t->body(t->arg);
+    return 0;
+}
+
+}  // namespace
+
+LargeStackThread* start_large_stack_thread(void (*body)(void*), void* arg, size_t stack_bytes) {
+    LargeStackThread* t = new LargeStackThread{nullptr, body, arg};
+    t->handle = CreateThread(nullptr, stack_bytes, run_with_arg, t, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (!t->handle) {
+        delete t;
+        return nullptr;
+    }
+    return t;
+}
+
+void join_large_stack_thread(LargeStackThread* thread) {
+    WaitForSingleObject(thread->handle, INFINITE);
+    CloseHandle(thread->handle);
+    delete thread;
+}
+
 int64_t physical_memory_bytes() {
     MEMORYSTATUSEX status;
     status.dwLength = sizeof status;
@@ -67,6 +102,44 @@ bool run_on_large_stack(void (*body)(), size_t stack_bytes) {
     pthread_attr_destroy(&attr);
     if (made) pthread_join(thread, nullptr);
     return made;
+}
+
+struct LargeStackThread {
+    pthread_t handle;
+    void (*body)(void*);
+    void* arg;
+};
+
+namespace {
+
+void* run_with_arg(void* thread) {
+    LargeStackThread* t = static_cast<LargeStackThread*>(thread);
+    t->body(t->arg);
+    return nullptr;
+}
+
+}  // namespace
+
+LargeStackThread* start_large_stack_thread(void (*body)(void*), void* arg, size_t stack_bytes) {
+    LargeStackThread* t = new LargeStackThread{pthread_t(), body, arg};
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) {
+        delete t;
+        return nullptr;
+    }
+    const bool made = pthread_attr_setstacksize(&attr, stack_bytes) == 0 &&
+                      pthread_create(&t->handle, &attr, run_with_arg, t) == 0;
+    pthread_attr_destroy(&attr);
+    if (!made) {
+        delete t;
+        return nullptr;
+    }
+    return t;
+}
+
+void join_large_stack_thread(LargeStackThread* thread) {
+    pthread_join(thread->handle, nullptr);
+    delete thread;
 }
 
 #if defined(__APPLE__)
@@ -127,14 +200,28 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool read_whole_line(FILE* in, std::string& line) {
-    line.clear();
-    bool any = false, cut = false;
+bool read_raw_line(FILE* in, std::string& raw) {
+    raw.clear();
     for (int c; (c = std::getc(in)) != EOF;) {
-        any = true;
+        raw += char(c);
         if (c == '\n') break;
-        if (c == 0) cut = true;
-        if (!cut) line += char(c);
     }
-    return any;
+    return !raw.empty();
+}
+
+bool read_whole_line(FILE* in, std::string& line) {
+    if (!read_raw_line(in, line)) return false;
+    line.resize(std::strlen(line.c_str()));  // a NUL ends the line for the engine
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    return true;
+}
+
+bool is_regular_file(FILE* in) {
+#if defined(_WIN32)
+    struct _stat st;
+    return _fstat(_fileno(in), &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
+#else
+    struct stat st;
+    return fstat(fileno(in), &st) == 0 && S_ISREG(st.st_mode);
+#endif
 }

@@ -1,17 +1,13 @@
-// UCI commands, the reader thread that keeps input flowing during a search, and the UCI clock.
+// UCI commands, their search under the shared input reader, and the UCI clock.
 #include "frontend/uci.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <iterator>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "board/movegen.h"
@@ -19,6 +15,7 @@
 #include "frontend/clock.h"
 #include "frontend/fen.h"
 #include "frontend/game_record.h"
+#include "frontend/input.h"
 #include "frontend/notation.h"
 #include "frontend/output.h"
 #include "frontend/platform.h"
@@ -28,6 +25,7 @@
 #include "search/pv.h"
 #include "search/root_limits.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 bool uci_mode = false;
@@ -48,142 +46,7 @@ std::vector<std::string> split_words(const char* text) {
     }
 }
 
-std::string first_word(const std::string& line) {
-    std::vector<std::string> words = split_words(line.c_str());
-    return words.empty() ? std::string() : words[0];
-}
-
 int64_t to_integer(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
-
-// ---- input while searching ----
-
-// Lines wait here for the command loop. While a search runs the reader answers "isready"
-// itself and turns "stop" and "quit" into STOP_REQUESTED, which the search's clock step reads.
-struct InputQueue {
-    std::mutex lock;
-    std::condition_variable changed;
-    std::deque<std::string> lines;
-    bool ended = false;       // the input is closed
-    bool searching = false;   // from the pop of a "go" until its bestmove
-    bool until_stop = false;  // the running search ends only on request
-    bool quitting = false;    // "quit" arrived during the search
-    bool stop_asked = false;  // "stop", "quit" or the end of input asked the search to end
-
-    // pondering: "ponderhit" turns the search into the go's own, its budget counted from the hit
-    bool pondering = false;
-    bool early_hit = false;        // a "ponderhit" came before the search was set up
-    bool hit_pending = false;      // for the search to take up at its next clock test
-    SearchClock::time_point hit_time;
-    double hit_budget = 0;         // seconds after the hit
-    bool until_stop_after_hit = false;
-};
-
-// Never destroyed: the reader may still sit in a read when the program exits.
-InputQueue& input = *new InputQueue;
-
-// One whole line, however long ("position ... moves" lists grow with the game). As in the
-// xboard loop, a line ends for the engine at a NUL byte in it.
-bool read_line(FILE* in, std::string& line) {
-    if (!read_whole_line(in, line)) return false;
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    return true;
-}
-
-// A request for the running search (the caller holds the lock): "stop" and "quit" end it,
-// "ponderhit" gives a ponder search its budget.
-void take_request(const std::string& word) {
-    if (word == "stop" || word == "quit") {
-        input.stop_asked = true;
-        STOP_REQUESTED = true;
-    }
-    if (word == "quit") input.quitting = true;
-    if (word == "ponderhit") {
-        if (!input.pondering) {
-            input.early_hit = true;
-        } else if (!input.hit_pending) {
-            input.pondering = false;
-            input.hit_pending = true;
-            input.hit_time = SearchClock::now();
-            input.until_stop = input.until_stop_after_hit;
-            STOP_REQUESTED = true;  // the search's clock test then asks stop_filter
-        }
-    }
-    input.changed.notify_all();
-}
-
-// The search's view of a raised STOP_REQUESTED: a ponder hit becomes the budget of the go,
-// counted from the hit, and the search goes on; anything else stops it.
-bool uci_confirm_stop() {
-    std::lock_guard<std::mutex> guard(input.lock);
-    if (input.stop_asked || !input.hit_pending) return true;
-    input.hit_pending = false;
-    STOP_REQUESTED = false;
-    budget_origin = std::chrono::duration<double>(input.hit_time - start).count();
-    max_time_per_move = budget_origin + input.hit_budget;
-    return false;
-}
-
-bool go_waiting() {
-    return std::any_of(input.lines.begin(), input.lines.end(), [](const std::string& l) { return first_word(l) == "go"; });
-}
-
-void read_input(FILE* in) {
-    std::string line;
-    for (;;) {
-        const bool got = read_line(in, line);
-        std::lock_guard<std::mutex> guard(input.lock);
-        if (!got) {
-            input.ended = true;
-            if (input.searching && input.until_stop) {
-                input.stop_asked = true;
-                STOP_REQUESTED = true;
-            }
-            input.changed.notify_all();
-            return;
-        }
-        const std::string word = first_word(line);
-        if (input.searching && word == "quit") take_request(word);
-        // behind a queued "go" these belong to that search, which takes them when it starts
-        if (input.searching && !go_waiting()) {
-            if (word == "isready") {
-                std::fputs("readyok\n", stdout);
-                continue;
-            }
-            if (word == "stop" || word == "ponderhit") take_request(word);
-        }
-        input.lines.push_back(line);
-        input.changed.notify_all();
-    }
-}
-
-// The next line for the loop; false once the input has ended and every line is taken.
-// Taking a "go" starts the searching state, so requests already queued behind it count.
-bool next_line(std::string& line) {
-    std::unique_lock<std::mutex> guard(input.lock);
-    input.changed.wait(guard, [] { return !input.lines.empty() || input.ended; });
-    if (input.lines.empty()) return false;
-    line = input.lines.front();
-    input.lines.pop_front();
-    if (first_word(line) != "go") return true;
-
-    input.searching = true;
-    input.until_stop = false;
-    input.quitting = input.stop_asked = false;
-    input.pondering = input.early_hit = input.hit_pending = false;
-    STOP_REQUESTED = false;
-    for (auto it = input.lines.begin(); it != input.lines.end();) {
-        const std::string word = first_word(*it);
-        if (word == "go") break;  // what follows belongs to the next search
-        if (word == "stop" || word == "quit" || word == "ponderhit") take_request(word);
-        if (word == "isready") {
-            std::fputs("readyok\n", stdout);
-            it = input.lines.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    return true;
-}
 
 // ---- output ----
 
@@ -207,10 +70,11 @@ void print_uci_info(int iteration, int, Move) {
     const char* bound = detail.bound == ScoreBound::Lower ? " lowerbound" : detail.bound == ScoreBound::Upper ? " upperbound" : "";
     char multipv[24] = "";
     if (detail.multipv > 0) std::snprintf(multipv, sizeof multipv, " multipv %i", detail.multipv);
-    const uint64_t nps = elapsed > 0 ? uint64_t(double(NODECOUNT) / elapsed) : 0;
+    const uint64_t nodes = search_node_count();
+    const uint64_t nps = elapsed > 0 ? uint64_t(double(nodes) / elapsed) : 0;
     std::snprintf(head, sizeof head,
                   "info depth %i seldepth %i%s score %s%s time %" PRId64 " nodes %" PRIu64 " nps %" PRIu64 " hashfull %i pv",
-                  iteration, std::max(iteration, SELDEPTH), multipv, score_text, bound, int64_t(elapsed * 1000), NODECOUNT,
+                  iteration, std::max(iteration, SELDEPTH), multipv, score_text, bound, int64_t(elapsed * 1000), nodes,
                   nps, tt_hashfull());
     std::string line = head;
     for (int i = 0; i < pv.length; i++) {
@@ -247,7 +111,7 @@ void print_line_of(Move best) {
     }
     if (from_book) return print_book_info(best);
     std::string text = "info depth 0 score cp 0 time " + std::to_string(int64_t(elapsed * 1000)) + " nodes " +
-                       std::to_string(NODECOUNT) + " pv ";
+                       std::to_string(search_node_count()) + " pv ";
     append_move(text, best);
     text += '\n';
     std::fputs(text.c_str(), stdout);
@@ -300,6 +164,12 @@ const std::vector<UciOption>& uci_options() {
          }},
         {"Clear Hash", "type button", [](const std::string&) { init_tt(); }},
         {"OwnBook", "type check default true", [](const std::string& value) { parse_check(value, own_book); }},
+        {"Threads", "type spin default 1 min 1 max " + std::to_string(MAX_SEARCH_THREADS),
+         [](const std::string& value) {
+             if (value.empty()) return;
+             max_cores = int(std::clamp<int64_t>(to_integer(value), 1, MAX_SEARCH_THREADS));
+             set_search_threads(max_cores);
+         }},
         {"MultiPV", "type spin default 1 min 1 max " + std::to_string(MAX_MULTI_PV),
          [](const std::string& value) {
              if (!value.empty()) search_multipv = int(std::clamp<int64_t>(to_integer(value), 1, MAX_MULTI_PV));
@@ -400,25 +270,17 @@ bool uci_go(const char* args) {
     const bool ponder = limits.ponder;
     limits.ponder = false;  // the plan is the one that holds from the ponder hit
     const SearchPlan plan = plan_search(limits, SOM, max_depth);
-    bool pondering;
-    {
-        std::lock_guard<std::mutex> guard(input.lock);
-        pondering = ponder && !input.early_hit;
-        input.pondering = pondering;
-        input.until_stop = pondering || plan.until_stop;
-        // a "go ponder" with no limit at all answers at the hit: no front end would send the stop
-        const bool open_ended = plan.until_stop && !limits.infinite && limits.mate_moves == 0;
-        input.until_stop_after_hit = plan.until_stop && !open_ended;
-        input.hit_budget = open_ended ? 0 : plan.budget;
-        if (input.until_stop && input.ended) {
-            input.stop_asked = true;
-            STOP_REQUESTED = true;
-        }
-    }
+    // a "go ponder" with no limit at all answers at the hit: no front end would send the stop
+    const bool open_ended = plan.until_stop && !limits.infinite && limits.mate_moves == 0;
+    UciPonder pondering;
+    pondering.on = ponder;
+    pondering.hit_budget = open_ended ? 0 : plan.budget;
+    pondering.until_stop_after_hit = plan.until_stop && !open_ended;
+    listen_uci(ponder || plan.until_stop, pondering);
     printed_lines = false;
     set_search_moves(limits.search_moves);
     budget_origin = 0;
-    max_time_per_move = pondering ? UNLIMITED_BUDGET : plan.budget;
+    max_time_per_move = ponder ? UNLIMITED_BUDGET : plan.budget;
     search_node_limit = plan.nodes;
     search_mate_moves = plan.mate_moves;
     Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
@@ -428,19 +290,10 @@ bool uci_go(const char* args) {
     search_moves_count = 0;
     budget_origin = 0;
     if (best) print_line_of(best);
-    bool quitting;
-    {
-        std::unique_lock<std::mutex> guard(input.lock);
-        // a mate asked for and proven needs no "stop" (a ponder search still waits for its hit)
-        if (!from_book && mate_within(best_score, PLY, plan.mate_moves)) {
-            input.until_stop_after_hit = false;
-            if (!input.pondering) input.until_stop = false;
-        }
-        input.changed.wait(guard, [] { return !input.until_stop || input.stop_asked || input.ended; });
-        input.searching = input.pondering = false;
-        quitting = input.quitting;
-    }
-    if (quitting) return false;
+    // a mate asked for and proven needs no "stop" (a ponder search still waits for its hit)
+    wait_for_uci_answer(!from_book && mate_within(best_score, PLY, plan.mate_moves));
+    stop_listening();
+    if (quit_pending()) return false;
     print_bestmove(best);
     return true;
 }
@@ -525,11 +378,9 @@ Next cmd_uci(const char*, const char*) {
     return Next::Continue;
 }
 
-namespace {
-
 void run_uci_commands() {
     std::string line;
-    while (next_line(line)) {
+    while (next_whole_line(line)) {
         const std::vector<std::string> words = split_words(line.c_str());
         if (words.empty()) continue;
         const std::string& word = words[0];
@@ -542,18 +393,4 @@ void run_uci_commands() {
         else if (word == "position") uci_position(args);
         else if (word == "go" && !uci_go(args)) return;
     }
-}
-
-}  // namespace
-
-void uci_loop(FILE* in, bool wait_for_reader) {
-    {
-        std::lock_guard<std::mutex> guard(input.lock);
-        input.lines.clear();
-        input.ended = input.searching = input.until_stop = input.quitting = false;
-    }
-    std::thread reader(read_input, in);
-    run_uci_commands();
-    if (wait_for_reader) reader.join();
-    else reader.detach();
 }

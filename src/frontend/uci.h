@@ -1,4 +1,4 @@
-// UCI mode: the handshake, the UCI commands, input read during the search and the clock budget.
+// UCI mode: the handshake, the UCI commands, the search's answers and the clock budget.
 #pragma once
 
 #include <cstddef>
@@ -53,9 +53,6 @@ void uci_score_text(int score, int game_ply, char* text, size_t size);
 void uci_position(const char* args);
 
 Next cmd_uci(const char* line, const char* args);
-// Runs UCI commands from in until "quit" or the end of input; a reader thread keeps
-// reading while the search runs so that "stop", "quit" and "isready" are answered at once.
-// The reader thread is left reading when the loop ends (at "quit" it may sit in a read of the
-// terminal); with wait_for_reader set the loop waits for it to reach the end of in, so that
-// the caller may close a stream that is bound to end.
-void uci_loop(FILE* in, bool wait_for_reader = false);
+// Runs UCI commands from the shared input until "quit" or the end of input. While a search
+// runs, "stop", "quit" and "isready" are answered at once (see frontend/input.h).
+void run_uci_commands();

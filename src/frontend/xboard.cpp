@@ -10,11 +10,15 @@
 #include "book/polyglot_key.h"
 #include "frontend/clock.h"
 #include "frontend/fen.h"
+#include "frontend/analysis.h"
 #include "frontend/game_record.h"
+#include "frontend/input.h"
 #include "frontend/notation.h"
+#include "frontend/ponder.h"
 #include "frontend/settings.h"
 #include "search/root.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
@@ -64,6 +68,15 @@ void plan_from_clock() {
         max_time_per_move = xboard_time_budget(time_left_computer, increment_seconds, max_moves, game_ply() / 2);
 }
 
+// A game search: while it runs, "?" ends it with the best move so far and "quit" ends it for
+// good (then the move is not played).
+Move think(Move last) {
+    listen(Listening::Thinking);
+    const Move best = rootsearch(SOM, max_depth, last);
+    stop_listening();
+    return best;
+}
+
 void print_move_line(Move move) {
     char text[MOVE_TEXT_SIZE];
     move2alg(move, text);
@@ -83,6 +96,12 @@ double time_budget(double time_left_cs, double inc_seconds, int moves_per_contro
     // "time" comes before the opponent's move that the engine then answers: (ply + 1) / 2 moves
     // of the engine's own are made by the time it searches
     return xboard_time_budget(time_left_cs, inc_seconds, moves_per_control, (ply + 1) / 2);
+}
+
+double budget_for_clock(double time_left_cs, double otherwise) {
+    if (fixed_time_per_move || (time_left_cs < 0 && !clock_known)) return otherwise;
+    if (time_left_cs < 0) time_left_cs = time_left_computer;
+    return xboard_time_budget(time_left_cs, increment_seconds, max_moves, game_ply() / 2);
 }
 
 Move legal_user_move(Move parsed) {
@@ -198,23 +217,29 @@ Next cmd_memory(const char*, const char* args) {
 }
 
 Next cmd_cores(const char*, const char* args) {
-    std::sscanf(args, "%i", &max_cores);
+    // unreadable: unchanged; out of range: the nearest of 1 and 256
+    int n = max_cores;
+    if (std::sscanf(args, "%i", &n) == 1) {
+        max_cores = n < 1 ? 1 : n > MAX_SEARCH_THREADS ? MAX_SEARCH_THREADS : n;
+        set_search_threads(max_cores);
+    }
     return Next::Continue;
 }
 
 Next cmd_go(const char*, const char*) {
     force_mode = 0;
     // the last move on the board is the engine's answer and nothing came since: never answer twice
-    if (engine_replied) return Next::Continue;
+    if (engine_replied || analysing) return Next::Continue;
     ensure_position();
     Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
     plan_from_clock();
-    const Move best = rootsearch(SOM, max_depth, last_move);
-    if (!best) return Next::Continue;
+    const Move best = think(last_move);
+    if (!best || quit_pending()) return Next::Continue;
     play_recorded_move(best, last_move, engine_replied);
     print_move_line(best);
     SOM = 1 - SOM;
     last_move = best;
+    note_engine_move(best);
     return Next::Continue;
 }
 
@@ -241,16 +266,16 @@ Next cmd_usermove(const char*, const char* args) {
     print_board();
     SOM = 1 - SOM;
     engine_replied = 0;  // the last move is now the user's, and "go" answers it
-    if (force_mode) {
+    if (force_mode || analysing) {
         last_move = m;
         return Next::Continue;
     }
 
     Hash_Stack[PLY] = book_gen_key(BOARD, SOM, m);
     plan_from_clock();
-    const Move best = rootsearch(SOM, max_depth, m);
+    const Move best = think(m);
     engine_replied = 1;
-    if (!best) {
+    if (!best || quit_pending()) {
         last_move = m;
         return Next::Continue;
     }
@@ -261,6 +286,7 @@ Next cmd_usermove(const char*, const char* args) {
     std::printf("\neval score = %i\n", best_score);
     SOM = 1 - SOM;
     last_move = best;
+    note_engine_move(best);
     return Next::Continue;
 }
 

@@ -12,6 +12,10 @@ double time_budget(double time_left_cs, double inc_seconds, int moves_per_contro
 // "time" command: the whole base on the clock.
 double level_budget(int minutes, int seconds, double inc_seconds, int moves_per_control);
 
+// The budget a search starting now plans with the engine's clock at time_left_cs (the last
+// "time" when negative); otherwise when no clock applies ("st", or no clock given yet).
+double budget_for_clock(double time_left_cs, double otherwise);
+
 // The legal move of the position that a parsed user move stands for, or 0. An opponent's
 // castling is judged by the rules of chess, not by the generators' stricter conditions.
 Move legal_user_move(Move parsed);

@@ -18,6 +18,7 @@
 #include "search/pv.h"
 #include "search/root_limits.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 int16_t static_score(int side, int in_check, int ply) {
@@ -49,21 +50,24 @@ inline int pv_child(bool pv, int side, int depth, int ply, Move m, int alpha, in
 
 int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes,
                   int null_ok) {
+    // this thread's position, its address taken once
+    Bitboard* const board = BOARD;
+    uint64_t* const bindex = BINDEX;
     const int dist = ply - PLY;
     pv_clear(dist);
     note_depth(dist);
     // clock, stop request and node limit, read every CLOCK_CHECK_INTERVAL nodes
     if (search_interrupted()) return 0;
-    if (ply >= SEARCH_PLY_LIMIT) return static_score(side, kingincheck(BOARD, side), ply);
+    if (ply >= SEARCH_PLY_LIMIT) return static_score(side, kingincheck(board, side), ply);
 
     // repetition: one earlier occurrence with the same side to move is a draw
-    const uint64_t k = BOARD[KEY_WORD];
+    const uint64_t k = board[KEY_WORD];
     Hash_Stack[ply] = k;
     for (int i = ply, seen = 0; i >= 0; i -= 2)
         if (Hash_Stack[i] == k && ++seen >= 2) return 0;
 
     // check and queen-promotion extension
-    const bool in_check = kingincheck(BOARD, side) != 0;
+    const bool in_check = kingincheck(board, side) != 0;
     const int d = depth0 + ((in_check || is_queen_promotion(last_move)) ? 1 : 0);
     const bool extended = d != depth0;
     const bool quiet_ok = !in_check && !extended;
@@ -102,11 +106,11 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
     // null move, verified
     if (last_move && null_ok && !pv && d >= NULL_MIN_DEPTH && !in_check && b <= NO_MATE_BOUND && a <= NO_MATE_BOUND) {
         uint64_t null_key = k ^ Random64[RANDOM_TURN];
-        if (en_passant_keyed(BOARD, side, last_move)) null_key ^= Random64[RANDOM_EN_PASSANT + file_of(sq_to(last_move))];
-        BOARD[KEY_WORD] = null_key;
+        if (en_passant_keyed(board, side, last_move)) null_key ^= Random64[RANDOM_EN_PASSANT + file_of(sq_to(last_move))];
+        board[KEY_WORD] = null_key;
         const int nd = std::max(d - 5 + (d < 7 ? 1 : 0), 1);
         int s = child(side, nd, ply, 0, a, b, count_nodes, 1);
-        BOARD[KEY_WORD] = k;
+        board[KEY_WORD] = k;
         if (s >= b && s < MATESCORE) {
             s = alphabeta(side, d > 7 ? d - 6 : 1, ply, last_move, int16_t(a), int16_t(b), count_nodes, 0);
             if (s >= b && s <= NO_MATE_BOUND) {
@@ -120,13 +124,13 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
     // internal iterative deepening
     if (!hash_move && d >= IID_MIN_DEPTH) {
         Move list[MAX_MOVES];
-        const int n = genmoves_general(BOARD, BINDEX, list, side, last_move);
+        const int n = genmoves_general(board, bindex, list, side, last_move);
         if (n >= 2) {
             int best_s = -INF;
             for (int i = 0; i < n; i++) {
-                domove(BOARD, BINDEX, list[i], side, 1, last_move);
+                domove(board, bindex, list[i], side, 1, last_move);
                 int s = child(side, d / 5 - 1, ply, list[i], best_s, INF, 0, 1);
-                undomove(BOARD, BINDEX, list[i], side, 1, k);
+                undomove(board, bindex, list[i], side, 1, k);
                 if (s >= INF) {
                     hash_move = list[i];
                     break;
@@ -144,10 +148,10 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
     Move best = 0;
     int flag = FLAG_UPPER;
     if (hash_move) {
-        const Move hm = with_rights(move_id(hash_move), int(BOARD[CASTLE_WORD]));
+        const Move hm = with_rights(move_id(hash_move), int(board[CASTLE_WORD]));
         if (make_if_legal(hm, side, last_move, k)) {  // an illegal hash move counts as none
             int s = child(side, d - 1, ply, hm, a, b, count_nodes, null_ok);
-            undomove(BOARD, BINDEX, hm, side, 1, k);
+            undomove(board, bindex, hm, side, 1, k);
             if (s >= b) {
                 if (piece_captured(hm) == EMPTY) remember_refutation(last_move, hm, s, ply);
                 save_to_tt(k, hm, s, FLAG_LOWER, d);
@@ -174,8 +178,9 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
             if (move_id(m) == hash_id) continue;
             if (!make_if_legal(m, side, last_move, k)) continue;
             searched++;
+            if (d > 1) prefetch_tt(board[KEY_WORD]);
             const int s = pv_child(pv, side, d - 1, ply, m, a, b, count_nodes, null_ok);
-            undomove(BOARD, BINDEX, m, side, 1, k);
+            undomove(board, bindex, m, side, 1, k);
             if (s >= b) {
                 save_to_tt(k, m, s, FLAG_LOWER, d);
                 return int16_t(s);
@@ -192,7 +197,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
     // quiet moves
     {
         Move list[MAX_MOVES];
-        const int n = genmoves_quiet(BOARD, BINDEX, list, side, last_move, ply);
+        const int n = genmoves_quiet(board, bindex, list, side, last_move, ply);
         const int st = static_score(side, in_check, ply);
         const int d1 = std::max(d - 1, 1), d2 = std::max(d - 2, 1);
         for (int i = 0; i < n; i++) {
@@ -204,16 +209,17 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
 
             // futility pruning at the frontier
             if (d == 1 && quiet_ok && !is_queen_promotion(m) && st + EvalPieceValues[QUEEN] < a) {
-                undomove(BOARD, BINDEX, m, side, 1, k);
+                undomove(board, bindex, m, side, 1, k);
                 continue;
             }
+            if (d > 1) prefetch_tt(board[KEY_WORD]);
 
             // late-move reductions
             int first_depth;
             bool research;
-            const bool few_men = popcount(BOARD[WHITE]) < 3 && popcount(BOARD[BLACK]) < 3;
+            const bool few_men = popcount(board[WHITE]) < 3 && popcount(board[BLACK]) < 3;
             if (!pv && d >= 2 && ply - PLY >= LMR_MIN_DISTANCE && a <= NO_MATE_BOUND && d <= LMR_MAX_DEPTH &&
-                quiet_ok && !few_men && !kingincheck(BOARD, 1 - side)) {
+                quiet_ok && !few_men && !kingincheck(board, 1 - side)) {
                 first_depth = d2 - 1;
                 research = true;
             } else if (quiet_ok) {
@@ -226,7 +232,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
 
             int s = pv_child(pv, side, first_depth, ply, m, a, b, count_nodes, null_ok);
             if (research && s > a) s = child(side, depth0 - 1, ply, m, a, b, count_nodes, null_ok);
-            undomove(BOARD, BINDEX, m, side, 1, k);
+            undomove(board, bindex, m, side, 1, k);
 
             if (s >= b) {
                 remember_refutation(last_move, m, s, ply);

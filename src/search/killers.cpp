@@ -1,8 +1,8 @@
 // Killer replacement: a slot is only ever overwritten by a higher score.
 #include "search/killers.h"
 
-Move Killers[MAX_PLY][2];
-Move CounterMoves[64][64];
+thread_local Move Killers[MAX_PLY][2];
+thread_local Move CounterMoves[64][64];
 
 void save_killer(Move move, int score, int ply) {
     Move slot = with_score(move, score);

@@ -3,10 +3,11 @@
 
 #include "board/types.h"
 
+// Each search thread has its own tables.
 // Slot word: the low 34 bits of the move as made, the cut-off score in the score field.
-extern Move Killers[MAX_PLY][2];
+extern thread_local Move Killers[MAX_PLY][2];
 // Low 30 bits of the quiet move that last refuted the move from..to.
-extern Move CounterMoves[64][64];
+extern thread_local Move CounterMoves[64][64];
 
 constexpr int KILLER_PLIES_CLEARED = 100;
 

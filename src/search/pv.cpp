@@ -1,5 +1,5 @@
 // Principal-variation storage.
 #include "search/pv.h"
 
-Move PV_TABLE[PV_MAX + 1][PV_MAX];
-int PV_LENGTH[PV_MAX + 1];
+thread_local Move PV_TABLE[PV_MAX + 1][PV_MAX];
+thread_local int PV_LENGTH[PV_MAX + 1];

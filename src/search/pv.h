@@ -11,9 +11,10 @@ struct PvLine {
     int length = 0;
 };
 
-// Row d holds the line of the node at distance d from the root; the search writes them.
-extern Move PV_TABLE[PV_MAX + 1][PV_MAX];
-extern int PV_LENGTH[PV_MAX + 1];
+// Row d holds the line of the node at distance d from the root; the search writes them (each
+// search thread its own).
+extern thread_local Move PV_TABLE[PV_MAX + 1][PV_MAX];
+extern thread_local int PV_LENGTH[PV_MAX + 1];
 
 // A node at distance dist starts with an empty line.
 inline void pv_clear(int dist) {

@@ -12,14 +12,17 @@
 #include "search/search_state.h"
 
 int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes) {
+    // this thread's position, its address taken once
+    Bitboard* const board = BOARD;
+    uint64_t* const bindex = BINDEX;
     // dense positions spend long in captures alone, so the clock is read here too
     if (search_interrupted()) return 0;
-    const uint64_t key = BOARD[KEY_WORD];
+    const uint64_t key = board[KEY_WORD];
     note_depth(ply - PLY);
     if (count_nodes) NODECOUNT++;
-    const int in_check = kingincheck(BOARD, side);
+    const int in_check = kingincheck(board, side);
 
-    int stand_pat = eval(BOARD, BINDEX, side, in_check, ply);
+    int stand_pat = eval(board, bindex, side, in_check, ply);
     if (side == BLACK) stand_pat = int16_t(-stand_pat);
     if (stand_pat <= -MATESCORE) return int16_t(stand_pat);
 
@@ -38,7 +41,7 @@ int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t b
         const Move m = list[i];
         if (!make_if_legal(m, side, last_move, key)) continue;
         int score = -alphabeta_qs(1 - side, ply + 1, m, int16_t(-b), int16_t(-a), count_nodes);
-        undomove(BOARD, BINDEX, m, side, 1, key);
+        undomove(board, bindex, m, side, 1, key);
         if (score >= b) return int16_t(score);
         searched++;
         if (score > a) a = score;

@@ -12,12 +12,15 @@
 #include "frontend/notation.h"
 #include "frontend/settings.h"
 #include "search/alphabeta.h"
+#include "search/progress.h"
 #include "search/pv.h"
 #include "search/root_limits.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 void (*search_info_printer)(int iteration, int score, Move move) = nullptr;
+bool analysis_lines = false;
 bool from_book = false;
 
 namespace {
@@ -29,11 +32,9 @@ int completed_depth = 0, completed_score = 0;
 
 int find_move(const Move* list, int n, Move id);
 
-void set_line(PvLine& line, Move first, const Move* rest, int n) {
-    line.moves[0] = first & MOVE_PROPER_MASK;
-    n = std::min(n, PV_MAX - 1);
-    for (int i = 0; i < n; i++) line.moves[i + 1] = rest[i];
-    line.length = n + 1;
+void set_single_move(PvLine& line, Move move) {
+    line.moves[0] = move & MOVE_PROPER_MASK;
+    line.length = 1;
 }
 
 // The root move first, then the line the search left below it and, where a table cut-off
@@ -102,10 +103,12 @@ int find_move(const Move* list, int n, Move id) {
     return -1;
 }
 
-
 // A new iteration starts only while more than half the budget is left, counted from where the
 // budget starts (the search's start, or a ponder hit).
-bool time_for_iteration() { return max_time_per_move - budget_origin > 2 * (elapsed - budget_origin); }
+bool time_for_iteration() {
+    return max_time_per_move - budget_origin > 2 * (elapsed - budget_origin) &&
+           !STOP_AFTER_ITERATION.load(std::memory_order_relaxed);
+}
 
 // Keeps the moves of the list that SEARCH_MOVES names, in order; all of them when it names none
 // of them. Returns the count kept.
@@ -144,20 +147,22 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
                   int& score) {
     const uint64_t k = BOARD[KEY_WORD];
     root_lines[0] = {first, -INF, false, {}};
-    set_line(root_lines[0].line, first, nullptr, 0);
+    set_single_move(root_lines[0].line, first);
     for (int j = 0, at = 1; j < n; j++) {
         if (move_id(list[j]) == move_id(first)) continue;
         root_lines[at] = {list[j] & MOVE_PROPER_MASK, -INF, false, {}};
-        set_line(root_lines[at].line, list[j], nullptr, 0);
+        set_single_move(root_lines[at].line, list[j]);
         at++;
     }
     Move result = first;
     for (int completed = 0;;) {
         const int i = completed + 1;
         if (i > depth_limit || !time_for_iteration()) break;
+        CURRENT_ITERATION = i;
         int searched = 0;
         for (; searched < n; searched++) {
             const Move m = root_lines[searched].move;
+            publish_root_move(i, searched + 1, m);
             const int floor = searched >= lines ? kth_best(searched, lines) : -INF;
             domove(BOARD, BINDEX, m, side, 1, last_move);
             int s;
@@ -172,7 +177,7 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
             RootLine& t = trial_lines[searched];
             t = {m, std::max(s, -INF), s > floor, {}};
             if (t.exact) set_checked_line(t.line, m, side, last_move, i);
-            else set_line(t.line, m, nullptr, 0);
+            else set_single_move(t.line, m);
         }
         update_elapsed();
         if (searched < n) break;  // timed out: the iteration counts for nothing
@@ -196,6 +201,142 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
     return result;
 }
 
+// The root list and the move to search first: the table's move of this position if it is
+// legal here, else the generator's first. Returns the number of legal moves.
+int root_moves(int side, Move last_move, Move* list, Move& first) {
+    const int n = restrict_root(list, genmoves_general(BOARD, BINDEX, list, side, last_move));
+    if (n == 0) return 0;
+    const Move rights = Move(BOARD[CASTLE_WORD] & 15) << 30;
+    first = list[0] & MOVE_PROPER_MASK;
+    if (const TTEntry* e = load_from_tt(BOARD[KEY_WORD]); e && (e->flag == FLAG_EXACT || e->flag == FLAG_LOWER)) {
+        int i = find_move(list, n, e->bestmove);
+        if (i >= 0) first = move_id(list[i]) | rights;
+    }
+    return n;
+}
+
+// A helper's finished iteration taken over by the main thread: its move, then the table's line.
+void take_over(const HelperResult& h, int side, Move last_move) {
+    PV_LENGTH[1] = 0;  // the main thread's own line below the root is not this move's
+    set_checked_line(completed_line, h.move, side, last_move, h.iteration);
+    completed_depth = h.iteration;
+    completed_score = h.score;
+    update_elapsed();
+    print_info(h.iteration, h.score, completed_line);
+}
+
+// Iterative deepening over the root list. helper is 0 for the main thread, which watches the
+// budget, prints and keeps the line; a helper (1 and up) searches silently beyond the main
+// thread's iteration until its depth limit or until it is stopped. finished receives the last
+// iteration finished (or taken over); an iteration cut short by the clock does not count.
+Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_limit, int helper, int& score,
+            int& finished) {
+    const bool main = helper == 0;
+    const bool has_helpers = search_threads() > 1;
+    const uint64_t k = BOARD[KEY_WORD];
+    score = -INF;
+    int completed_score = -INF;
+    Move result = first;
+    if (main) set_single_move(completed_line, first);
+    PvLine line;  // the best line of the iteration being searched
+    finished = 0;
+    for (int completed = 0;;) {
+        // a helper already finished a deeper iteration: take it over and go on beyond it
+        if (main && has_helpers) {
+            if (const HelperResult h = deepest_helper_result(); h.iteration > finished) {
+                completed = finished = h.iteration;
+                score = completed_score = h.score;
+                result = first = h.move;
+                take_over(h, side, last_move);
+            }
+        }
+        const int i = main ? completed + 1 : helper_next_iteration(completed, helper);
+        if (i > depth_limit) break;
+        if (main && !time_for_iteration()) break;
+        if (main && has_helpers) announce_main_iteration(i);
+        CURRENT_ITERATION = i;
+
+        if (main) publish_root_move(i, 1, first);
+        domove(BOARD, BINDEX, first, side, 1, last_move);
+        const int v = alphabeta(1 - side, i - 1, PLY + 1, first, -INF, INF, 1, 1);
+        undomove(BOARD, BINDEX, first, side, 1, k);
+        score = std::max(-v, -INF);
+        if (TIMEOUT && OVERTAKEN) {  // another thread finished this iteration: on beyond it
+            TIMEOUT = 0, OVERTAKEN = false;
+            score = completed_score;
+            continue;
+        }
+        if (TIMEOUT) break;
+        if (main) set_checked_line(line, first, side, last_move, i);
+
+        Move newbest = first;
+        bool finished_now = true;
+        // a helper starts the other moves at a different one, to fill the table where the main
+        // thread will look later
+        const int offset = main ? 0 : helper % n;
+        for (int jj = 0; jj < n; jj++) {
+            const int j = (jj + offset) % n;
+            const Move m = list[j] & MOVE_PROPER_MASK;
+            if (move_id(m) == move_id(first)) {
+                list[j] = with_score(m, -v);
+                continue;
+            }
+            if (main) publish_root_move(i, j + 1, m);
+            domove(BOARD, BINDEX, m, side, 1, last_move);
+            int s = -alphabeta(1 - side, i - 1, PLY + 1, m, int16_t(-score - 1), int16_t(-score), 1, 1);
+            if (s > score) {
+                if (main && !TIMEOUT && !analysis_lines) {
+                    update_elapsed();
+                    PvLine just_m;
+                    set_single_move(just_m, m);
+                    print_info(i, score, just_m, ScoreBound::Lower, s);
+                }
+                s = -alphabeta(1 - side, i - 1, PLY + 1, m, -INF, int16_t(-score), 1, 1);
+            }
+            undomove(BOARD, BINDEX, m, side, 1, k);
+            if (TIMEOUT) {
+                finished_now = false;
+                break;
+            }
+            if (s > score) {
+                list[j] = with_score(m, s);
+                newbest = m;
+                score = s;
+                if (main) set_checked_line(line, m, side, last_move, i);
+                if (main && analysis_lines) {
+                    update_elapsed();
+                    print_info(i, score, line);
+                }
+            } else {
+                list[j] = with_score(m, s - j);
+            }
+        }
+        if (TIMEOUT && OVERTAKEN) {
+            TIMEOUT = 0, OVERTAKEN = false;
+            score = completed_score;
+            continue;
+        }
+        sort_moves(list, n);
+        if (main) update_elapsed();
+        if (finished_now) {
+            result = newbest;
+            if (main) {
+                completed_line = line;
+                completed_depth = i;
+                completed_score = score;
+            }
+        }
+        if (main && !TIMEOUT) print_info(i, score, completed_line);
+        if (!main && !TIMEOUT) publish_helper_iteration(i, score, result, depth_limit);
+        completed = i;
+        completed_score = score;
+        if (finished_now && !TIMEOUT) finished = i;
+        first = newbest;
+        if (finished_now && mate_within(score, PLY, search_mate_moves)) break;
+    }
+    return result;
+}
+
 }  // namespace
 
 const PvLine& root_pv() { return completed_line; }
@@ -205,26 +346,30 @@ int root_completed_depth() { return completed_depth; }
 int root_completed_score() { return completed_score; }
 
 void print_completed_line() {
-    if (completed_depth > 0) print_info(completed_depth, completed_score, completed_line, ScoreBound::Exact, 0, search_multipv > 1 ? 1 : 0);
+    if (completed_depth > 0)
+        print_info(completed_depth, completed_score, completed_line, ScoreBound::Exact, 0, search_multipv > 1 ? 1 : 0);
 }
 
 Move rootsearch(int side, int depth_limit, Move last_move) {
     depth_limit = std::min(depth_limit, search_depth_cap);
     max_time_per_move = std::min(max_time_per_move, search_time_cap);
-    const uint64_t k = BOARD[KEY_WORD];
     NODECOUNT = 0;
     start = SearchClock::now();
     elapsed = 0;
     TIMEOUT = 0;
-    SELDEPTH = 0;
     search_visits = 0;
+    SELDEPTH = 0;
     from_book = false;
-    Hash_Stack[PLY] = k;
+    Hash_Stack[PLY] = BOARD[KEY_WORD];
+    ROOT_PROGRESS.start_ticks.store(start.time_since_epoch().count(), std::memory_order_relaxed);
+    publish_root_move(0, 0, 0);
 
     completed_line.length = 0;
     completed_depth = completed_score = 0;
     Move list[MAX_MOVES];
-    const int n = restrict_root(list, genmoves_general(BOARD, BINDEX, list, side, last_move));
+    Move first = 0;
+    const int n = root_moves(side, last_move, list, first);
+    ROOT_PROGRESS.move_count.store(n, std::memory_order_relaxed);
     if (n == 0) return 0;
 
     const Move rights = Move(BOARD[CASTLE_WORD] & 15) << 30;
@@ -232,88 +377,47 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
         const Move book = book_move(BOARD, BINDEX, side, last_move);
         if (find_move(list, n, book) >= 0) {
             from_book = true;
-            set_line(completed_line, move_id(book) | rights, nullptr, 0);
+            set_single_move(completed_line, move_id(book) | rights);
             return move_id(book) | rights;
         }
     }
 
-    // the table's move of this position, if it is legal here, goes first
-    Move first = list[0] & MOVE_PROPER_MASK;
-    if (const TTEntry* e = load_from_tt(k); e && (e->flag == FLAG_EXACT || e->flag == FLAG_LOWER)) {
-        int i = find_move(list, n, e->bestmove);
-        if (i >= 0) first = move_id(list[i]) | rights;
-    }
-
     if (!search_info_printer) std::printf("depth score time nodes move\n");
-    int score = -INF;
-    Move result = first;
-    set_line(completed_line, first, nullptr, 0);
-    const int lines = std::min(search_multipv, n);
-    if (lines > 1) {
-        result = search_lines(side, depth_limit, last_move, list, n, first, lines, score);
-    } else {
-        PvLine line;  // the best line of the iteration being searched
-        for (int completed = 0;;) {
-            const int i = completed + 1;
-            if (i > depth_limit || !time_for_iteration()) break;
-
-            domove(BOARD, BINDEX, first, side, 1, last_move);
-            const int v = alphabeta(1 - side, i - 1, PLY + 1, first, -INF, INF, 1, 1);
-            undomove(BOARD, BINDEX, first, side, 1, k);
-            score = std::max(-v, -INF);
-            if (TIMEOUT) break;
-            set_checked_line(line, first, side, last_move, i);
-
-            Move newbest = first;
-            bool finished = true;
-            for (int j = 0; j < n; j++) {
-                const Move m = list[j] & MOVE_PROPER_MASK;
-                if (move_id(m) == move_id(first)) {
-                    list[j] = with_score(m, -v);
-                    continue;
-                }
-                domove(BOARD, BINDEX, m, side, 1, last_move);
-                int s = -alphabeta(1 - side, i - 1, PLY + 1, m, int16_t(-score - 1), int16_t(-score), 1, 1);
-                if (s > score) {
-                    if (!TIMEOUT) {
-                        update_elapsed();
-                        PvLine just_m;
-                        set_line(just_m, m, nullptr, 0);
-                        print_info(i, score, just_m, ScoreBound::Lower, s);
-                    }
-                    s = -alphabeta(1 - side, i - 1, PLY + 1, m, -INF, int16_t(-score), 1, 1);
-                }
-                undomove(BOARD, BINDEX, m, side, 1, k);
-                if (TIMEOUT) {
-                    finished = false;
-                    break;
-                }
-                if (s > score) {
-                    list[j] = with_score(m, s);
-                    newbest = m;
-                    score = s;
-                    set_checked_line(line, m, side, last_move, i);
-                } else {
-                    list[j] = with_score(m, s - j);
-                }
-            }
-            sort_moves(list, n);
-            update_elapsed();
-            if (finished) {
-                result = newbest;
-                completed_line = line;
-                completed_depth = i;
-                completed_score = score;
-            }
-            if (!TIMEOUT) print_info(i, score, completed_line);
-            completed = i;
-            first = newbest;
-            if (finished && mate_within(score, PLY, search_mate_moves)) break;
-        }
+    if (const int lines = std::min(search_multipv, n); lines > 1) {
+        // MultiPV searches on this thread alone: no helper may end or overtake its iterations
+        HELPER_REACHED_LIMIT.store(false);
+        DEEPEST_FINISHED.store(0);
+        int score = -INF;
+        set_single_move(completed_line, first);
+        const Move result = search_lines(side, depth_limit, last_move, list, n, first, lines, score);
+        update_elapsed();
+        std::fflush(stdout);
+        best_score = score;
+        return result;
+    }
+    start_helpers(side, depth_limit, last_move);
+    int score, finished;
+    Move result = deepen(side, last_move, list, n, first, depth_limit, 0, score, finished);
+    stop_helpers();
+    // a helper that finished a deeper iteration has the better move
+    if (const HelperResult h = deepest_helper_result(); h.iteration > finished) {
+        result = h.move;
+        score = h.score;
+        take_over(h, side, last_move);
     }
 
     update_elapsed();
     std::fflush(stdout);
     best_score = score;
     return result;
+}
+
+void helper_rootsearch(int side, int depth_limit, Move last_move, int helper) {
+    search_visits = 0;
+    Move list[MAX_MOVES];
+    Move first = 0;
+    const int n = root_moves(side, last_move, list, first);
+    if (n == 0) return;
+    int score, finished;
+    deepen(side, last_move, list, n, first, depth_limit, helper, score, finished);
 }

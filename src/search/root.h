@@ -7,10 +7,19 @@
 constexpr int BOOK_PLY_LIMIT = 32;
 
 Move rootsearch(int side, int depth_limit, Move last_move);
+// A helper thread's search of the same root, silent and without the clock; helper is its
+// number, 1 and up.
+void helper_rootsearch(int side, int depth_limit, Move last_move, int helper);
+// A helper thread's search of the same root, silent and without the clock; helper is its
+// number, 1 and up.
+void helper_rootsearch(int side, int depth_limit, Move last_move, int helper);
 
 // Prints one information line in another protocol's form; when set, the header is not printed.
 // move is the line's first move; info_pv() (search/pv.h) holds the whole line being reported.
 extern void (*search_info_printer)(int iteration, int score, Move move);
+// Analysis prints a new best move once its re-search has its score and line; a game prints it
+// before the re-search, with the score it beat.
+extern bool analysis_lines;
 // Whether the last rootsearch answered from the opening book.
 extern bool from_book;
 

@@ -6,4 +6,4 @@ Move SEARCH_MOVES[MAX_MOVES];
 int search_moves_count = 0;
 double budget_origin = 0.0;
 bool (*stop_filter)() = nullptr;
-int SELDEPTH = 0;
+thread_local int SELDEPTH = 0;

@@ -25,7 +25,7 @@ extern bool (*stop_filter)();
 inline bool stop_confirmed() { return !stop_filter || stop_filter(); }
 
 // Distance from the root of the deepest node of the current search, quiescence included.
-extern int SELDEPTH;
+extern thread_local int SELDEPTH;  // each search thread its own
 inline void note_depth(int dist) {
     if (dist > SELDEPTH) SELDEPTH = dist;
 }

@@ -11,12 +11,15 @@
 
 using SearchClock = std::chrono::steady_clock;
 
-extern unsigned char TIMEOUT;
+// each search thread has its own; a helper's is set when the main thread ends the search
+extern thread_local unsigned char TIMEOUT;
 extern SearchClock::time_point start;
 extern double elapsed;
 extern int best_score;
 // Set from another thread to end the running search as a spent budget does.
 extern std::atomic<bool> STOP_REQUESTED;
+// Set from another thread: the root search starts no further iteration (a budget's soft half).
+extern std::atomic<bool> STOP_AFTER_ITERATION;
 
 // Seconds since start on the monotonic wall clock; stores it in elapsed.
 inline double update_elapsed() {
@@ -33,19 +36,48 @@ inline bool mate_within(int score, int game_ply, int moves) {
     return moves > 0 && score >= MATESCORE && (INF - score - game_ply + 1) / 2 <= moves;
 }
 
-// Nodes of either search visited since the root started; paces the clock reads.
-extern uint64_t search_visits;
+// Nodes of either search visited since the root started (each thread its own); paces the
+// clock reads.
+extern thread_local uint64_t search_visits;
 constexpr uint64_t CLOCK_CHECK_INTERVAL = 1024;  // a power of two
+
+// The helper threads' side of it (search/threads.h).
+extern thread_local bool SEARCH_HELPER;
+extern std::atomic<bool> HELPER_REACHED_LIMIT;
+bool helper_stop_requested();
+// The deepest iteration a helper has finished in this search (0: none), the iteration this
+// thread is searching, and whether its TIMEOUT only abandons that iteration because another
+// thread has finished it already.
+extern std::atomic<int> DEEPEST_FINISHED;
+extern thread_local int CURRENT_ITERATION;
+extern thread_local bool OVERTAKEN;
+inline bool overtaken() {
+    const int deepest = DEEPEST_FINISHED.load(std::memory_order_relaxed);
+    return deepest > 0 && deepest >= CURRENT_ITERATION;
+}
 
 // True once the search must end: the budget is spent, a stop was requested or the node limit
 // is reached. Both searches ask at every node, so that a capture sequence cannot outrun the
 // clock; the clock and the stop flag are read every CLOCK_CHECK_INTERVAL nodes, the node limit
-// at each. Sets TIMEOUT when it fires.
+// at each. Sets TIMEOUT when it fires. Only the main search thread reads the clock: a helper
+// ends when the main thread ends the search, and a helper that finished the last iteration
+// ends the main thread's.
 inline bool search_interrupted() {
     if (TIMEOUT) return true;
-    if (NODECOUNT >= search_node_limit) TIMEOUT = 1;
-    else if ((++search_visits & (CLOCK_CHECK_INTERVAL - 1)) == 0 &&
-             (update_elapsed() >= max_time_per_move || (STOP_REQUESTED.load(std::memory_order_relaxed) && stop_confirmed())))
+    if (SEARCH_HELPER) {
+        if ((++search_visits & (CLOCK_CHECK_INTERVAL - 1)) == 0) {
+            if (helper_stop_requested()) TIMEOUT = 1;
+            else if (overtaken()) TIMEOUT = 1, OVERTAKEN = true;
+        }
+    } else if (NODECOUNT >= search_node_limit) {
         TIMEOUT = 1;
+    } else if ((++search_visits & (CLOCK_CHECK_INTERVAL - 1)) == 0) {
+        if (update_elapsed() >= max_time_per_move ||
+            (STOP_REQUESTED.load(std::memory_order_relaxed) && stop_confirmed()) ||
+            HELPER_REACHED_LIMIT.load(std::memory_order_relaxed))
+            TIMEOUT = 1;
+        else if (overtaken())
+            TIMEOUT = 1, OVERTAKEN = true;
+    }
     return TIMEOUT;
 }

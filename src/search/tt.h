@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#if defined(_MSC_VER)
+#include <xmmintrin.h>
+#endif
 
 #include "board/types.h"
 
@@ -10,7 +13,7 @@ constexpr uint8_t FLAG_LOWER = 1;
 constexpr uint8_t FLAG_UPPER = 255;
 
 /*
- * One 32-byte entry:
+ * An entry as a probe sees it:
  *   hash      full 64-bit key, 0 when empty
  *   bestmove  move identity (low 30 bits), 0 for none
  *   score     value from the side to move's view, mate scores unadjusted
@@ -23,14 +26,25 @@ struct TTEntry {
     int16_t score;
     uint8_t flag;
     int8_t depth;
-    uint8_t reserved[12];
 };
-static_assert(sizeof(TTEntry) == 32, "the sizing rule counts 32-byte entries");
+
+/*
+ * One 32-byte slot of the table. The search threads share the table without locks: data packs
+ * the move (bits 0-29), score (32-47), flag (48-55) and depth (56-63); check is the key XOR
+ * data. Each word is written and read whole, and a probe accepts a slot only when check XOR
+ * data gives its key, so half of one store and half of another never pass for an entry.
+ */
+struct TTSlot {
+    uint64_t check;
+    uint64_t data;
+    uint64_t spare[2];
+};
+static_assert(sizeof(TTSlot) == 32, "the sizing rule counts 32-byte entries");
 
 constexpr int64_t MIN_MEM_MB = 1;
 constexpr int64_t MAX_MEM_MB = 65536;
 
-extern TTEntry* TT;
+extern TTSlot* TT;
 extern int64_t core;
 
 // Entries for a budget: the largest power of two of 32-byte entries that fits.
@@ -39,7 +53,18 @@ int64_t tt_entries_for(int64_t mem_mb);
 int64_t tt_memory_limit_bytes();
 void init_tt();
 void free_tt();
+// The entry of a key, or null; the entry is the calling thread's copy, good until its next probe.
 TTEntry* load_from_tt(uint64_t hash);
+// The entry in slot index, whatever its key (for checks of the table itself).
+TTEntry tt_slot_entry(int64_t index);
+// Starts loading the entry of a key that a probe will soon ask for.
+inline void prefetch_tt(uint64_t hash) {
+#if defined(_MSC_VER)
+    _mm_prefetch(reinterpret_cast<const char*>(&TT[hash & uint64_t(core - 1)]), _MM_HINT_T0);
+#else
+    __builtin_prefetch(&TT[hash & uint64_t(core - 1)]);
+#endif
+}
 void save_to_tt(uint64_t hash, Move bestmove, int score, int flag, int depth);
 // Per mille of the table in use, from its first thousand entries.
 int tt_hashfull();

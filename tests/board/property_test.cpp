@@ -12,6 +12,7 @@
 #include "board/reference_movegen.h"
 #include "board/snapshot.h"
 #include "book/polyglot_key.h"
+#include "eval/eval_sums.h"
 #include "frontend/notation.h"
 #include "search/killers.h"
 #include "support/engine.h"
@@ -47,6 +48,8 @@ void check_position(int side, Move last) {
     Move general[MAX_MOVES], attacks[MAX_MOVES], quiet[MAX_MOVES];
     const int n = genmoves_general(BOARD, BINDEX, general, side, last);
     ASSERT_EQ(count_legal_moves(BOARD, BINDEX, side, last), n);
+    ASSERT_EQ(has_legal_move(BOARD, BINDEX, side, last), n > 0);
+    ASSERT_EQ(eval_sums(BOARD), compute_eval_sums(BOARD));
     ASSERT_EQ(sorted_words(as_vector(general, n)), sorted_words(reference_legal(side, last)));
     for (int i = 1; i < n; i++) ASSERT_GE(move_score(general[i - 1]), move_score(general[i]));
 
@@ -72,6 +75,7 @@ void check_position(int side, Move last) {
         domove(BOARD, BINDEX, m, side, 1, last);
         ASSERT_EQ(BOARD[EMPTY], 0u);
         ASSERT_EQ(BOARD[KEY_WORD], book_gen_key(BOARD, 1 - side, m));
+        ASSERT_EQ(eval_sums(BOARD), compute_eval_sums(BOARD));
         undomove(BOARD, BINDEX, m, side, 1, key);
         ASSERT_TRUE(snapshot() == before);
 

@@ -70,6 +70,7 @@ int eval_mirrored(int ply) {
     BOARD[BLACK] = __builtin_bswap64(saved[WHITE]);
     for (int w = PAWN; w <= EMPTY; w++) BOARD[w] = __builtin_bswap64(saved[w]);
     for (int sq = 0; sq < 64; sq++) BINDEX[sq ^ 56] = saved_index[sq];
+    BOARD[EVAL_WORD] = Bitboard(int64_t(compute_eval_sums(BOARD)));
     const int side = 1 - SOM;
     const int s = eval(BOARD, BINDEX, side, kingincheck(BOARD, side), ply);
     std::memcpy(BOARD, saved, sizeof saved);

@@ -2,6 +2,7 @@
 // front end sends while the engine searches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <regex>
@@ -21,6 +22,7 @@ const char* const HANDSHAKE =
     "option name Hash type spin default 64 min 1 max 65536\n"
     "option name Clear Hash type button\n"
     "option name OwnBook type check default true\n"
+    "option name Threads type spin default 1 min 1 max 256\n"
     "option name MultiPV type spin default 1 min 1 max 256\n"
     "option name Ponder type check default false\n"
     "uciok\n";
@@ -264,4 +266,36 @@ TEST(UciDuringSearch, QuitEndsTheProgramMidSearch) {
     q.send("quit");
     EXPECT_EQ(q.wait_exit(5000), 0);
     EXPECT_TRUE(bestmoves(q.read_for(0)).empty());
+}
+
+// A "go" during a search waits for that search's bestmove; "stop" and "isready" behind it are
+// still answered at once, and every "go" gets exactly one bestmove.
+TEST(UciDuringSearch, GoDuringASearchWaitsItsTurn) {
+    PipedQuill q;
+    q.send("uci");
+    q.send("position startpos");
+    q.send("go infinite");
+    ASSERT_EQ(q.read_until("info depth 4").back().rfind("info depth 4", 0), 0u);
+    q.send("go depth 1");
+    q.send("stop");
+    q.send("isready");
+    std::vector<std::string> seen = q.read_until("readyok", 1000);
+    ASSERT_EQ(seen.back(), "readyok");
+    for (const std::string& l : q.read_for(500)) seen.push_back(l);
+    ASSERT_EQ(bestmoves(seen).size(), 2u);
+    // the second search is the depth-1 one, run after the first bestmove
+    const auto first = std::find(seen.begin(), seen.end(), bestmoves(seen)[0]);
+    const std::vector<std::string> after(first + 1, seen.end());
+    ASSERT_FALSE(infos(after).empty());
+    EXPECT_EQ(infos(after).back().rfind("info depth 1 ", 0), 0u) << infos(after).back();
+    // three at once: three answers, in turn
+    q.send("go depth 2");
+    q.send("go depth 2");
+    q.send("go depth 2");
+    q.send("isready");
+    seen = q.read_until("readyok", 5000);
+    for (const std::string& l : q.read_for(500)) seen.push_back(l);
+    EXPECT_EQ(bestmoves(seen).size(), 3u);
+    q.send("quit");
+    EXPECT_EQ(q.wait_exit(), 0);
 }

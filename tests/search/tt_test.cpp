@@ -27,9 +27,10 @@ TEST_F(TTProbe, InitSizesAndEmptiesTheTable) {
     EXPECT_EQ(core, 32768);
     EXPECT_EQ(load_from_tt(0x1234), nullptr);
     for (int64_t i = 0; i < core; i++) {
-        ASSERT_EQ(TT[i].hash, 0u);
-        ASSERT_EQ(TT[i].flag, FLAG_UPPER);
-        ASSERT_EQ(TT[i].depth, 0);
+        const TTEntry e = tt_slot_entry(i);
+        ASSERT_EQ(e.hash, 0u);
+        ASSERT_EQ(e.flag, FLAG_UPPER);
+        ASSERT_EQ(e.depth, 0);
     }
 }
 
@@ -44,6 +45,8 @@ TEST_F(TTProbe, NothingIsStoredWhileTimedOut) {
     save_to_tt(key, 5, 99, FLAG_EXACT, 7);
     save_to_tt(key + 1, 5, 99, FLAG_EXACT, 7);
     TIMEOUT = 0;
+    e = load_from_tt(key);
+    ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->score, -12);
     EXPECT_EQ(e->flag, FLAG_LOWER);
     EXPECT_EQ(load_from_tt(key + 1), nullptr);

@@ -59,6 +59,11 @@ void PipedQuill::send(const std::string& line) {
     if (write(to_child_, text.data(), text.size()) < 0) return;
 }
 
+void PipedQuill::close_input() {
+    if (to_child_ >= 0) close(to_child_);
+    to_child_ = -1;
+}
+
 bool PipedQuill::read_line(std::string& line, int timeout_ms) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {

@@ -14,6 +14,7 @@ public:
     PipedQuill& operator=(const PipedQuill&) = delete;
 
     void send(const std::string& line);  // a newline is added
+    void close_input();                  // the end of input, as when a front end goes away
     // Reads lines until one starts with prefix; returns every line read, that one last.
     // Gives up after timeout_ms and returns what it has (the last line then lacks prefix).
     std::vector<std::string> read_until(const std::string& prefix, int timeout_ms = 10000);

@@ -1,0 +1,89 @@
+// Analysis mode and its status line.
+#include "frontend/analysis.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "book/polyglot_key.h"
+#include "frontend/input.h"
+#include "frontend/notation.h"
+#include "frontend/settings.h"
+#include "frontend/uci.h"
+#include "frontend/xboard.h"
+#include "search/progress.h"
+#include "search/root.h"
+#include "search/search_state.h"
+
+bool analysing = false;
+
+namespace {
+
+// The position the last analysis ran to its end in; it is not searched again.
+struct Analysed {
+    bool finished = false;
+    uint64_t key = 0;
+    int ply = -1;
+    int side = -1;
+};
+Analysed analysed;
+
+bool already_analysed() {
+    return analysed.finished && analysed.key == BOARD[KEY_WORD] && analysed.ply == PLY && analysed.side == SOM;
+}
+
+}  // namespace
+
+void print_analysis_status() {
+    const int64_t started = ROOT_PROGRESS.start_ticks.load(std::memory_order_relaxed);
+    const auto since = SearchClock::now().time_since_epoch() - SearchClock::duration(started);
+    const int64_t centiseconds = std::chrono::duration_cast<std::chrono::milliseconds>(since).count() / 10;
+    const int total = ROOT_PROGRESS.move_count.load(std::memory_order_relaxed);
+    const int number = ROOT_PROGRESS.move_number.load(std::memory_order_relaxed);
+    char move[MOVE_TEXT_SIZE] = "none";
+    if (const Move m = ROOT_PROGRESS.move.load(std::memory_order_relaxed)) {
+        move2alg(m, move);
+        if (move[4] == ' ') move[4] = 0;
+    }
+    char line[128];
+    std::snprintf(line, sizeof line, "stat01: %" PRId64 " %" PRIu64 " %i %i %i %s\n", centiseconds,
+                  ROOT_PROGRESS.nodes.load(std::memory_order_relaxed), ROOT_PROGRESS.depth.load(std::memory_order_relaxed),
+                  total > number ? total - number : 0, total, move);
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+}
+
+void analyse_if_due() {
+    if (!analysing || !position_set || already_analysed()) return;
+    // the game's budget and book wait for the game; analysis has neither
+    const double budget = max_time_per_move;
+    const bool book = own_book;
+    max_time_per_move = UNLIMITED_BUDGET;
+    own_book = false;
+    analysis_lines = true;
+    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
+    listen(Listening::Analysing);
+    rootsearch(SOM, max_depth, last_move);
+    const bool interrupted = STOP_REQUESTED;
+    stop_listening();
+    analysis_lines = false;
+    own_book = book;
+    max_time_per_move = budget;
+    analysed = {!interrupted, BOARD[KEY_WORD], PLY, SOM};
+}
+
+Next cmd_analyze(const char*, const char*) {
+    analysis_status_printer = print_analysis_status;
+    analysing = true;
+    analysed = {};
+    return Next::Continue;
+}
+
+Next cmd_exit(const char*, const char*) {
+    analysing = false;
+    return Next::Continue;
+}
+
+Next cmd_status(const char*, const char*) {
+    if (analysing) print_analysis_status();
+    return Next::Continue;
+}

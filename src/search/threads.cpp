@@ -1,0 +1,207 @@
+// The helper pool: threads started by "cores" / "Threads" and kept for the run; each search
+// only wakes them.
+#include "search/threads.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "frontend/platform.h"
+#include "search/killers.h"
+#include "search/root.h"
+#include "search/search_state.h"
+
+thread_local bool SEARCH_HELPER = false;
+std::atomic<bool> HELPERS_STOP{false};
+std::atomic<bool> HELPER_REACHED_LIMIT{false};
+
+namespace {
+
+// Deep lines recurse far: the same room as the command loop's thread.
+constexpr size_t HELPER_STACK_BYTES = size_t(256) << 20;
+
+struct alignas(64) HelperSlot {
+    LargeStackThread* thread = nullptr;
+    std::atomic<uint64_t> nodes{0};
+    int index = 0;
+    uint64_t first_job = 0;  // the job number when it was started: it waits for the next
+};
+
+// What one search hands to the helpers.
+struct Job {
+    Bitboard board[BOARD_WORDS];
+    uint64_t bindex[64];
+    uint64_t hash_stack[MAX_PLY];
+    int side = WHITE, depth_limit = 0;
+    Move last_move = 0;
+};
+
+std::mutex pool_lock;
+std::condition_variable pool_changed;
+std::vector<HelperSlot*> helpers;
+Job job;
+uint64_t job_number = 0;     // raised for every search
+int running = 0;             // helpers still searching the current job
+bool quitting = false;       // helpers numbered above keep end
+int keep = 0;
+std::atomic<uint64_t> tables_generation{0};
+std::atomic<int> main_iteration{0};
+std::mutex result_lock;
+HelperResult deepest;
+thread_local HelperSlot* own_slot = nullptr;
+
+void helper_main(void* arg) {
+    HelperSlot* slot = static_cast<HelperSlot*>(arg);
+    SEARCH_HELPER = true;
+    own_slot = slot;
+    uint64_t seen = slot->first_job, generation = ~uint64_t(0);
+    for (;;) {
+        Job mine;
+        {
+            std::unique_lock<std::mutex> guard(pool_lock);
+            pool_changed.wait(guard, [&] { return (quitting && slot->index > keep) || job_number != seen; });
+            if (quitting && slot->index > keep) return;
+            seen = job_number;
+            std::memcpy(BOARD, job.board, sizeof BOARD);
+            std::memcpy(BINDEX, job.bindex, sizeof BINDEX);
+            std::memcpy(Hash_Stack, job.hash_stack, sizeof Hash_Stack);
+            mine.side = job.side;
+            mine.depth_limit = job.depth_limit;
+            mine.last_move = job.last_move;
+        }
+        const uint64_t g = tables_generation.load();
+        if (g != generation) {
+            clear_killers_and_counters();
+            generation = g;
+        }
+        NODECOUNT = 0;
+        TIMEOUT = 0;
+        helper_rootsearch(mine.side, mine.depth_limit, mine.last_move, slot->index);
+        slot->nodes.store(NODECOUNT, std::memory_order_relaxed);
+        std::lock_guard<std::mutex> guard(pool_lock);
+        if (--running == 0) pool_changed.notify_all();
+    }
+}
+
+bool start_thread(HelperSlot* slot) {
+    slot->thread = start_large_stack_thread(helper_main, slot, HELPER_STACK_BYTES);
+    return slot->thread != nullptr;
+}
+
+// Ends the helpers from index n on (called with no search running).
+void shrink_to(size_t n) {
+    if (helpers.size() <= n) return;
+    {
+        std::lock_guard<std::mutex> guard(pool_lock);
+        quitting = true;
+        keep = int(n);
+    }
+    pool_changed.notify_all();
+    for (size_t i = n; i < helpers.size(); i++) {
+        join_large_stack_thread(helpers[i]->thread);
+        delete helpers[i];
+    }
+    std::lock_guard<std::mutex> guard(pool_lock);
+    helpers.resize(n);
+    quitting = false;
+}
+
+}  // namespace
+
+void set_search_threads(int n) {
+    n = n < 1 ? 1 : n > MAX_SEARCH_THREADS ? MAX_SEARCH_THREADS : n;
+    const size_t want = size_t(n - 1);
+    shrink_to(want);
+    while (helpers.size() < want) {
+        HelperSlot* slot = new HelperSlot;
+        slot->index = int(helpers.size()) + 1;
+        slot->first_job = job_number;  // only this thread changes it
+        // a thread the system refuses leaves the pool smaller
+        if (!start_thread(slot)) {
+            delete slot;
+            break;
+        }
+        std::lock_guard<std::mutex> guard(pool_lock);
+        helpers.push_back(slot);
+    }
+}
+
+int search_threads() { return int(helpers.size()) + 1; }
+
+void end_search_threads() { shrink_to(0); }
+
+void start_helpers(int side, int depth_limit, Move last_move) {
+    // nothing of an earlier search may reach this one, whatever the pool's size then
+    HELPER_REACHED_LIMIT.store(false);
+    HELPERS_STOP.store(false);
+    main_iteration.store(0);
+    {
+        std::lock_guard<std::mutex> guard(result_lock);
+        deepest = HelperResult{};
+        DEEPEST_FINISHED.store(0);
+    }
+    if (helpers.empty()) return;
+    {
+        std::lock_guard<std::mutex> guard(pool_lock);
+        std::memcpy(job.board, BOARD, sizeof BOARD);
+        std::memcpy(job.bindex, BINDEX, sizeof BINDEX);
+        std::memcpy(job.hash_stack, Hash_Stack, sizeof Hash_Stack);
+        job.side = side;
+        job.depth_limit = depth_limit;
+        job.last_move = last_move;
+        for (HelperSlot* h : helpers) h->nodes.store(0, std::memory_order_relaxed);
+        running = int(helpers.size());
+        job_number++;
+    }
+    pool_changed.notify_all();
+}
+
+void stop_helpers() {
+    if (helpers.empty()) return;
+    HELPERS_STOP.store(true);
+    std::unique_lock<std::mutex> guard(pool_lock);
+    pool_changed.wait(guard, [] { return running == 0; });
+    // from here on NODECOUNT alone is the search's count
+    for (HelperSlot* h : helpers) NODECOUNT += h->nodes.exchange(0, std::memory_order_relaxed);
+    // a helper's finished last iteration must not end the next search
+    HELPER_REACHED_LIMIT.store(false);
+    DEEPEST_FINISHED.store(0);
+}
+
+uint64_t helper_nodes() {
+    uint64_t total = 0;
+    for (HelperSlot* h : helpers) total += h->nodes.load(std::memory_order_relaxed);
+    return total;
+}
+
+bool helper_stop_requested() {
+    own_slot->nodes.store(NODECOUNT, std::memory_order_relaxed);
+    return HELPERS_STOP.load(std::memory_order_relaxed);
+}
+
+void helpers_forget_tables() { tables_generation.fetch_add(1); }
+
+void announce_main_iteration(int iteration) { main_iteration.store(iteration, std::memory_order_relaxed); }
+
+int helper_next_iteration(int completed, int helper) {
+    const int ahead = std::max(main_iteration.load(std::memory_order_relaxed), DEEPEST_FINISHED.load(std::memory_order_relaxed));
+    return std::max(completed + 1, ahead + 1 + (helper & 1));
+}
+
+void publish_helper_iteration(int iteration, int score, Move move, int depth_limit) {
+    {
+        std::lock_guard<std::mutex> guard(result_lock);
+        if (iteration > deepest.iteration) {
+            deepest = HelperResult{iteration, score, move};
+            DEEPEST_FINISHED.store(iteration, std::memory_order_relaxed);
+        }
+    }
+    if (iteration >= depth_limit) HELPER_REACHED_LIMIT.store(true, std::memory_order_relaxed);
+}
+
+HelperResult deepest_helper_result() {
+    std::lock_guard<std::mutex> guard(result_lock);
+    return deepest;
+}

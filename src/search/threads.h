@@ -1,0 +1,60 @@
+// Helper threads of the shared-table parallel search. The command loop's thread is the main
+// search thread: it alone reads the clock, prints and decides the move. N - 1 helpers wait in a
+// pool, each with its own position, key stack, killers and counter moves; for every search the
+// main thread hands them a copy of the position, they search the same root at staggered depths,
+// filling the shared table, and they end when the main thread's search ends.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "board/types.h"
+
+constexpr int MAX_SEARCH_THREADS = 256;
+
+// True on a helper thread.
+extern thread_local bool SEARCH_HELPER;
+// Raised by the main thread to end the helpers' searches.
+extern std::atomic<bool> HELPERS_STOP;
+
+// Threads for the next searches, main thread included (clamped to 1..256); starts or ends
+// helpers as needed. Call only between searches.
+void set_search_threads(int n);
+int search_threads();
+// Ends every helper (program exit).
+void end_search_threads();
+
+// Main thread, inside the root search: hand the position to the helpers and start them; stop
+// them and wait until every one is idle again.
+void start_helpers(int side, int depth_limit, Move last_move);
+void stop_helpers();
+
+// Nodes the helpers have counted in this search so far; stop_helpers adds them to NODECOUNT.
+uint64_t helper_nodes();
+// The search's node count over all threads.
+inline uint64_t search_node_count() { return NODECOUNT + helper_nodes(); }
+
+// A helper's stop test, made where the main thread reads the clock: publishes the helper's node
+// count and answers whether the main thread has ended the search.
+bool helper_stop_requested();
+
+// Raised when a helper has finished the search's last iteration: the main thread stops too.
+extern std::atomic<bool> HELPER_REACHED_LIMIT;
+
+// The iterations. The main thread announces the one it starts; a helper searches one or two
+// plies beyond it (odd helpers two), so that the table holds deeper results when the main
+// thread gets there, and publishes each iteration it finishes.
+void announce_main_iteration(int iteration);
+int helper_next_iteration(int completed, int helper);
+void publish_helper_iteration(int iteration, int score, Move move, int depth_limit);
+
+// The deepest iteration a helper finished in this search (iteration 0: none).
+struct HelperResult {
+    int iteration = 0;
+    int score = 0;
+    Move move = 0;
+};
+HelperResult deepest_helper_result();
+
+// Called by init_tt: the helpers clear their killers and counter moves before their next search.
+void helpers_forget_tables();

@@ -1,0 +1,145 @@
+// The search's fingerprint with one thread, the threaded search's answers and budget, and the
+// shared table's protection against entries mixed from two stores.
+#include <chrono>
+#include <string>
+
+#include "board/movegen.h"
+#include "frontend/notation.h"
+#include "frontend/settings.h"
+#include "search/root.h"
+#include "search/search_fixture.h"
+#include "search/threads.h"
+
+namespace {
+
+std::string move_text(Move m) {
+    char text[MOVE_TEXT_SIZE];
+    move2alg(m, text);
+    std::string s = text;
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+Move quiet_rootsearch(int depth) {
+    testing::internal::CaptureStdout();
+    const Move m = rootsearch(SOM, depth, 0);
+    testing::internal::GetCapturedStdout();
+    return m;
+}
+
+bool is_legal_here(Move m) {
+    Move list[MAX_MOVES];
+    const int n = genmoves_general(BOARD, BINDEX, list, SOM, 0);
+    for (int i = 0; i < n; i++)
+        if (move_id(list[i]) == move_id(m)) return true;
+    return false;
+}
+
+class Threads : public SearchTest {
+protected:
+    void SetUp() override {
+        SearchTest::SetUp();
+        saved_book = own_book;
+        own_book = false;
+    }
+    void TearDown() override {
+        set_search_threads(1);
+        own_book = saved_book;
+        SearchTest::TearDown();
+    }
+    bool saved_book = true;
+};
+
+// quill_bench's depth-8 search of these test positions, each with an empty 64 MB table: a
+// change meant only to make the search faster keeps every move and every node count.
+TEST_F(Threads, OneThreadKeepsTheBenchmarkFingerprint) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        uint64_t nodes;
+    };
+    const Case cases[] = {
+        {"2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - -", "g3g6", 13799},
+        {"8/7p/5k2/5p2/p1p2P2/Pr1pPK2/1P1R3P/8 b - -", "c4c3", 24364},
+        {"r1bq2rk/pp3pbp/2p1p1pQ/7P/3P4/2PB1N2/PP3PPR/2KR4 w - -", "h6h7", 936},
+        {"5k2/6pp/p1qN4/1p1p4/3P4/2PKP2Q/PP3r2/3R4 b - -", "c6c4", 629},
+        {"7k/p7/1R5K/6r1/6p1/6P1/8/8 w - -", "b6b7", 10741},
+        {"r4q1k/p2bR1rp/2p2Q1N/5p2/5p2/2P5/PP3PPP/R5K1 w - -", "e7f7", 30220},
+        {"3q1rk1/p4pp1/2pb3p/3p4/6Pr/1PNQ4/P1PB1PP1/4RRK1 b - -", "d6h2", 24972},
+        {"4k1r1/2p3r1/1pR1p3/3pP2p/3P2qP/P4N2/1PQ4P/5R1K b - -", "g4f3", 1155},
+        {"1R6/1brk2p1/4p2p/p1P1Pp2/P7/6P1/1P4P1/2R3K1 w - -", "b8b7", 18569},
+    };
+    max_mem_mb = DEFAULT_MAX_MEM_MB;
+    for (const Case& c : cases) {
+        position(c.fen);
+        const Move m = quiet_rootsearch(8);
+        EXPECT_EQ(move_text(m), c.move) << c.fen;
+        EXPECT_EQ(NODECOUNT, c.nodes) << c.fen;
+    }
+}
+
+TEST_F(Threads, EveryThreadCountAnswersWithALegalMoveWithinItsBudget) {
+    const char* const fens[] = {
+        "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    };
+    for (int threads = 2; threads <= 8; threads++) {
+        set_search_threads(threads);
+        ASSERT_EQ(search_threads(), threads);
+        for (const char* fen : fens) {
+            position(fen);
+            max_time_per_move = 0.15;
+            const auto t0 = std::chrono::steady_clock::now();
+            const Move m = quiet_rootsearch(MAX_PLY);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            EXPECT_TRUE(is_legal_here(m)) << threads << " threads, " << fen;
+            EXPECT_LT(seconds, 0.15 + 0.25) << threads << " threads, " << fen;
+            EXPECT_GT(NODECOUNT, 0u);
+        }
+    }
+}
+
+TEST_F(Threads, FixedDepthSearchesAgreeOnTheForcedMove) {
+    // a mate in two: every thread count finds the same first move
+    for (int threads : {1, 3, 4}) {
+        set_search_threads(threads);
+        position("r1bq2rk/pp3pbp/2p1p1pQ/7P/3P4/2PB1N2/PP3PPR/2KR4 w - -");
+        EXPECT_EQ(move_text(quiet_rootsearch(8)), "h6h7") << threads << " threads";
+    }
+}
+
+TEST_F(Threads, PoolShrinksAndGrowsBetweenSearches) {
+    for (int threads : {4, 1, 8, 2, 256, 300, 0}) {
+        set_search_threads(threads);
+        EXPECT_EQ(search_threads(), threads < 1 ? 1 : threads > 256 ? 256 : threads);
+    }
+    // every size reached by growing or by shrinking searches
+    for (int threads : {3, 6, 2, 5, 4}) {
+        set_search_threads(threads);
+        position("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+        EXPECT_TRUE(is_legal_here(quiet_rootsearch(7))) << threads << " threads";
+    }
+}
+
+TEST_F(Threads, AnEntryMixedFromTwoStoresIsNotFound) {
+    const uint64_t a = 0x1111000000000005ULL, b = 0x2222000000000005ULL;  // the same slot
+    save_to_tt(a, 0x1234, 50, FLAG_EXACT, 9);
+    const TTSlot first = TT[a & uint64_t(core - 1)];
+    save_to_tt(b, 0x5678, -20, FLAG_LOWER, 3);
+    TTSlot& slot = TT[b & uint64_t(core - 1)];
+    ASSERT_NE(load_from_tt(b), nullptr);
+    // the check word of one store with the data word of the other, as a torn read would see it
+    slot.check = first.check;
+    EXPECT_EQ(load_from_tt(a), nullptr);
+    EXPECT_EQ(load_from_tt(b), nullptr);
+    slot = first;
+    const TTEntry* e = load_from_tt(a);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->bestmove, 0x1234u);
+    EXPECT_EQ(e->score, 50);
+    EXPECT_EQ(e->flag, FLAG_EXACT);
+    EXPECT_EQ(e->depth, 9);
+}
+
+}  // namespace
