@@ -177,7 +177,10 @@ TEST(Listening, AnalysisTranscript) {
     all.insert(all.end(), seen.begin(), seen.end());
 
     q.send("undo");
-    seen = q.read_until("5 ", 10000);
+    // the analysis of the position after e2e4 may still print depth 5 lines before the undo
+    // is read; the restarted analysis begins with its header
+    seen = q.read_until("depth score", 10000);
+    for (const std::string& l : q.read_until("5 ", 10000)) seen.push_back(l);
     ASSERT_EQ(seen.back().rfind("5 ", 0), 0u);
     EXPECT_TRUE(legal_in_turn(START, {}, line_moves(seen.back()))) << seen.back();
     all.insert(all.end(), seen.begin(), seen.end());
