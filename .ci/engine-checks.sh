@@ -86,8 +86,8 @@ same "xboard memory 4096: a search still plays" "move g1f3 " "$(grep '^move ' <<
 
 talk 'uci\nposition startpos\ngo depth 6\n'
 same "uci: id name" "id name $name" "$(grep '^id name' <<<"$out")"
-same "uci go depth 6: last line and result" "info depth 6 score cp 0 time T nodes 16063 nps N pv g1f3
-bestmove g1f3" "$(grep '^info depth 6 \|^bestmove' <<<"$out" | sed -E 's/ time [0-9]+ / time T /; s/ nps [0-9]+ / nps N /')"
+same "uci go depth 6: last line and result" "info depth 6 seldepth 11 score cp 0 time T nodes 16063 nps N hashfull 1 pv g1f3 g8f6 b1c3 b8c6 e2e3 d7d6
+bestmove g1f3 ponder g8f6" "$(grep '^info depth 6 \|^bestmove' <<<"$out" | sed -E 's/ time [0-9]+ / time T /; s/ nps [0-9]+ / nps N /')"
 
 talk 'test wac_first5.epd\n'
 same "test: report" "found 4 from 5: 

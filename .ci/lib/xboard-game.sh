@@ -10,19 +10,10 @@ cd "$(dirname "$0")/../.."
 name="$1"
 shift
 
-need=()
-for p in xboard xvfb xauth fairymax; do dpkg -s "$p" >/dev/null 2>&1 || need+=("$p"); done
-if [ ${#need[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${need[@]}" </dev/null
-fi
-
+source .ci/lib/common.sh
+need_packages xboard xvfb xauth fairymax
+ensure_quill
 quill="$PWD/build/quill"
-if [ ! -x "$quill" ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-  cmake --build build -j "$(nproc)" --target quill
-fi
 
 work="$(mktemp -d "/tmp/quill-$name-XXXXXX")"
 mkdir -p "$work/quill" "$work/fairymax" "$work/home"

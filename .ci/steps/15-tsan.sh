@@ -4,11 +4,8 @@
 # UCI and xboard sessions of its own. Any race report fails the step.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-# the ThreadSanitizer runtime (GCC's); normally there with g++
-if ! dpkg -s libtsan2 >/dev/null 2>&1; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq libtsan2 </dev/null
-fi
+source .ci/lib/common.sh
+need_packages libtsan2  # the ThreadSanitizer runtime (GCC's); normally there with g++
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_TSAN=ON
 cmake --build build-tsan -j "$(nproc)"
 export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1"

@@ -7,12 +7,8 @@ root=$(pwd)
 seconds=${FUZZ_SECONDS:-60}
 
 # clang and its libFuzzer runtime
-need=()
-for p in clang libclang-rt-14-dev; do dpkg -s "$p" >/dev/null 2>&1 || need+=("$p"); done
-if [ ${#need[@]} -gt 0 ]; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" </dev/null
-fi
+source .ci/lib/common.sh
+need_packages clang libclang-rt-14-dev
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILL_FUZZ=ON -DBUILD_TESTING=OFF

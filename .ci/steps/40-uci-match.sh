@@ -2,21 +2,13 @@
 # Two fast games of quill in UCI mode, driven through the polyglot adapter under xboard,
 # against fairymax: every move must be legal, nobody may lose on time, nothing may crash.
 set -euo pipefail
+cd "$(dirname "$0")/../.."
 
-missing=""
-for p in xboard xvfb xauth fairymax polyglot; do dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"; done
-if [ -n "$missing" ]; then
-    apt-get update -qq
-    # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
-fi
+source .ci/lib/common.sh
+need_packages xboard xvfb xauth fairymax polyglot
 export PATH="$PATH:/usr/games"
-
+ensure_quill
 QUILL="$PWD/build/quill"
-if [ ! -x "$QUILL" ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build build -j "$(nproc)" --target quill
-fi
 
 TC_BASE="${UCI_MATCH_BASE:-0:01}"   # minutes:seconds
 TC_INC="${UCI_MATCH_INC:-0.1}"       # seconds per move

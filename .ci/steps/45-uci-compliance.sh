@@ -2,28 +2,19 @@
 # The UCI compliance steps of the fastchess match manager, with no book.bin in the working
 # directory and with gnuchess-book's book there (a book move must still look like a search).
 set -euo pipefail
+cd "$(dirname "$0")/../.."
 
-# the shared tools sit beside the repository (or beside its worktrees); FASTCHESS names another copy
-FASTCHESS="${FASTCHESS:-}"
-for candidate in "$PWD/../shared/tools/fastchess" "$PWD/../../shared/tools/fastchess" /work/shared/tools/fastchess; do
-    [ -z "$FASTCHESS" ] && [ -x "$candidate" ] && FASTCHESS="$candidate"
-done
-if [ -z "$FASTCHESS" ] || [ ! -x "$FASTCHESS" ]; then
+source .ci/lib/common.sh
+if ! find_fastchess; then
     echo "uci compliance: SKIPPED, fastchess not found (../shared/tools/fastchess; set FASTCHESS to its path)"
     exit 0
 fi
 
-if ! dpkg -s gnuchess-book >/dev/null 2>&1; then
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq gnuchess-book </dev/null
-fi
+need_packages gnuchess-book
 book="$(dpkg -L gnuchess-book | grep '\.bin$' | head -n 1)"
 
+ensure_quill
 QUILL="$PWD/build/quill"
-if [ ! -x "$QUILL" ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build build -j "$(nproc)" --target quill
-fi
 
 work="$(mktemp -d /tmp/quill-uci-compliance-XXXXXX)"
 trap 'rm -rf "$work"' EXIT

@@ -4,23 +4,17 @@
 # does not match beginning of last PV" warning may appear, no game may be lost on time or by
 # an illegal move. (fastchess's compliance steps are step 45.)
 set -euo pipefail
+cd "$(dirname "$0")/../.."
 
-# the shared tools sit beside the repository (or beside its worktrees); FASTCHESS names another copy
-FASTCHESS="${FASTCHESS:-}"
-for candidate in "$PWD/../shared/tools/fastchess" "$PWD/../../shared/tools/fastchess"; do
-    [ -z "$FASTCHESS" ] && [ -x "$candidate" ] && FASTCHESS="$candidate"
-done
-if [ -z "$FASTCHESS" ] || [ ! -x "$FASTCHESS" ]; then
+source .ci/lib/common.sh
+if ! find_fastchess; then
     echo "uci fastchess match: SKIPPED, fastchess not found (../shared/tools/fastchess; set FASTCHESS to its path)"
     exit 0
 fi
 openings="$(dirname "$FASTCHESS")/openings.epd"
 
+ensure_quill
 QUILL="$PWD/build/quill"
-if [ ! -x "$QUILL" ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build build -j "$(nproc)" --target quill
-fi
 
 GAMES="${UCI_FASTCHESS_GAMES:-20}"
 TC="${UCI_FASTCHESS_TC:-5+0.05}"

@@ -4,20 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-export DEBIAN_FRONTEND=noninteractive
-need=()
-for p in g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64; do
-  dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
-done
+source .ci/lib/common.sh
 # 32-bit Windows programs need Wine's i386 half
-if ! dpkg -s wine32:i386 >/dev/null 2>&1; then
-  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-  need+=(wine32:i386)
-fi
-if [ ${#need[@]} -gt 0 ]; then
-  apt-get update -qq
-  apt-get install -y -qq "${need[@]}" </dev/null
-fi
+dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+need_packages g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386
 
 jobs="$(nproc)"
 for arch in x86_64 i686; do

@@ -7,13 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 # dpkg-shlibdeps (dpkg-dev) computes the package's library dependencies
-need=()
-for p in dpkg-dev xboard xvfb xauth fairymax; do dpkg -s "$p" >/dev/null 2>&1 || need+=("$p"); done
-if [ ${#need[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${need[@]}" </dev/null
-fi
+source .ci/lib/common.sh
+need_packages dpkg-dev xboard xvfb xauth fairymax
 
 work="$(mktemp -d /tmp/quill-package-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
