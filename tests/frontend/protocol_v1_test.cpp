@@ -6,16 +6,10 @@
 #include <vector>
 
 #include "frontend/notation.h"
+#include "support/diagrams.h"
 #include "support/engine.h"
 
 namespace {
-
-const std::vector<std::string> START_DIAGRAM = {"###ABCDEFGH###", "#8 rnbqkbnr", "#7 pppppppp", "#6 --------",
-                                                "#5 --------",    "#4 --------", "#3 --------", "#2 PPPPPPPP",
-                                                "#1 RNBQKBNR"};
-const std::vector<std::string> AFTER_E2E4 = {"###ABCDEFGH###", "#8 rnbqkbnr", "#7 pppppppp", "#6 --------",
-                                             "#5 --------",    "#4 ----P---", "#3 --------", "#2 PPPP-PPP",
-                                             "#1 RNBQKBNR"};
 
 // The lines after the reply to "xboard".
 std::vector<std::string> session(const std::string& commands) {

@@ -15,17 +15,12 @@
 #include "frontend/fen.h"
 #include "frontend/settings.h"
 #include "frontend/xboard.h"
+#include "support/diagrams.h"
 #include "support/engine.h"
 #include "support/engine_name.h"
 
 namespace {
 
-const std::vector<std::string> START_DIAGRAM = {"###ABCDEFGH###", "#8 rnbqkbnr", "#7 pppppppp", "#6 --------",
-                                                "#5 --------",    "#4 --------", "#3 --------", "#2 PPPPPPPP",
-                                                "#1 RNBQKBNR"};
-const std::vector<std::string> AFTER_E2E4 = {"###ABCDEFGH###", "#8 rnbqkbnr", "#7 pppppppp", "#6 --------",
-                                             "#5 --------",    "#4 ----P---", "#3 --------", "#2 PPPP-PPP",
-                                             "#1 RNBQKBNR"};
 // PLY SCORE TIME NODES and the principal variation, its first move the one the line is about.
 const std::regex INFO_LINE(R"((\d+) (-?\d+) (\d+) (\d+) ([a-h][1-8][a-h][1-8][nbrq]?)( [a-h][1-8][a-h][1-8][nbrq]?)*)");
 
