@@ -17,7 +17,7 @@ constexpr Bitboard bb(std::initializer_list<int> squares) {
 }
 
 // square numbers by name, for readable rows
-constexpr int A1 = 0, B1 = 1, G1 = 6, H1 = 7, A2 = 8, C2 = 10, G2 = 14, H2 = 15, A3 = 16, B3 = 17, D3 = 19,
+constexpr int A1 = 0, G1 = 6, H1 = 7, A2 = 8, C2 = 10, G2 = 14, H2 = 15, A3 = 16, B3 = 17, D3 = 19,
               F3 = 21, A4 = 24, B4 = 25, D4 = 27, E4 = 28, F4 = 29, D5 = 35, E5 = 36, F5 = 37, D6 = 43,
               E6 = 44, D7 = 51;
 
