@@ -11,17 +11,6 @@
 
 namespace {
 
-// The lines after the reply to "xboard".
-std::vector<std::string> session(const std::string& commands) {
-    RunResult r = run_quill("xboard\n" + commands + "quit\n");
-    EXPECT_EQ(r.status, 0);
-    std::vector<std::string> lines = split_lines(r.out);
-    size_t i = 0;
-    while (i < lines.size() && lines[i] != "> feature done=0") i++;
-    EXPECT_LT(i, lines.size()) << r.out;
-    return {lines.begin() + long(std::min(i + 1, lines.size())), lines.end()};
-}
-
 std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -40,7 +29,7 @@ TEST(ProtocolV1, WhatIsABareMove) {
 TEST(ProtocolV1, GnomeChessOpeningIsAnsweredForBlack) {
     for (const char* commands : {"random\nforce\ne2e4\ngo\n", "random\neasy\nsd 2\nforce\ne2e4\ngo\n"}) {
         SCOPED_TRACE(commands);
-        std::vector<std::string> out = session(commands);
+        std::vector<std::string> out = xboard_session(commands);
         ASSERT_GE(out.size(), 20u);
         EXPECT_EQ(std::vector<std::string>(out.begin(), out.begin() + 18), concat(START_DIAGRAM, AFTER_E2E4));
         std::vector<std::string> moves;
@@ -73,13 +62,13 @@ TEST(ProtocolV1, BareMovesAreCheckedAsUserMovesAre) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        std::vector<std::string> out = session(std::string("new\nforce\n") + c.line + "\ne2e4\n");
+        std::vector<std::string> out = xboard_session(std::string("new\nforce\n") + c.line + "\ne2e4\n");
         std::vector<std::string> expected = START_DIAGRAM;
         if (*c.reply) expected.push_back(c.reply);
         EXPECT_EQ(out, concat(expected, AFTER_E2E4));
     }
     // before any position, as gnome-chess sends it: the start position is set up first
-    EXPECT_EQ(session("random\nforce\ne2e5\n"), concat(START_DIAGRAM, {"Illegal move: e2e5"}));
+    EXPECT_EQ(xboard_session("random\nforce\ne2e5\n"), concat(START_DIAGRAM, {"Illegal move: e2e5"}));
 }
 
 }  // namespace

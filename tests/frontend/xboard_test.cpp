@@ -24,17 +24,6 @@ namespace {
 // PLY SCORE TIME NODES and the principal variation, its first move the one the line is about.
 const std::regex INFO_LINE(R"((\d+) (-?\d+) (\d+) (\d+) ([a-h][1-8][a-h][1-8][nbrq]?)( [a-h][1-8][a-h][1-8][nbrq]?)*)");
 
-// The lines a session prints after "xboard" has switched the prompt off.
-std::vector<std::string> session(const std::string& commands) {
-    RunResult r = run_quill("xboard\n" + commands + "quit\n");
-    EXPECT_EQ(r.status, 0);
-    std::vector<std::string> lines = split_lines(r.out);
-    size_t i = 0;
-    while (i < lines.size() && lines[i] != "> feature done=0") i++;
-    EXPECT_LT(i, lines.size()) << r.out;
-    return {lines.begin() + long(std::min(i + 1, lines.size())), lines.end()};
-}
-
 std::vector<std::string> slice(const std::vector<std::string>& v, size_t at, size_t n) {
     if (at >= v.size()) return {};
     return {v.begin() + long(at), v.begin() + long(std::min(at + n, v.size()))};
@@ -82,7 +71,7 @@ TEST(TimeControl, BudgetDecidesWhetherTheSearchRuns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clocks);
-        std::vector<std::string> out = session(std::string("new\n") + c.clocks + "usermove e2e4\n");
+        std::vector<std::string> out = xboard_session(std::string("new\n") + c.clocks + "usermove e2e4\n");
         int last_iteration = 0;
         for (const std::string& l : out) {
             std::smatch m;
@@ -95,7 +84,7 @@ TEST(TimeControl, BudgetDecidesWhetherTheSearchRuns) {
 }
 
 TEST(Xboard, UserMoveIsAnsweredWithBoardMoveAndEval) {
-    std::vector<std::string> out = session("new\nlevel 40 5 0\nsd 3\nusermove e2e4\n");
+    std::vector<std::string> out = xboard_session("new\nlevel 40 5 0\nsd 3\nusermove e2e4\n");
     EXPECT_EQ(slice(out, 0, 9), START_DIAGRAM);
     EXPECT_EQ(slice(out, 9, 9), AFTER_E2E4);
     ASSERT_GT(out.size(), 20u);
@@ -114,7 +103,7 @@ TEST(Xboard, UserMoveIsAnsweredWithBoardMoveAndEval) {
 }
 
 TEST(Xboard, GoMovesWithoutBoardOrEvalThenUserMovesAreAnswered) {
-    std::vector<std::string> out = session("new\nlevel 40 5 0\nsd 2\ngo\nusermove g8f6\n");
+    std::vector<std::string> out = xboard_session("new\nlevel 40 5 0\nsd 2\ngo\nusermove g8f6\n");
     EXPECT_EQ(slice(out, 0, 9), START_DIAGRAM);
     EXPECT_EQ(out[9], "# no book.bin found");
     EXPECT_EQ(out[10], "depth score time nodes move");
@@ -144,7 +133,7 @@ TEST(Xboard, GoFlows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commands);
-        std::vector<std::string> out = session(std::string("new\nlevel 40 5 0\nsd 2\n") + c.commands);
+        std::vector<std::string> out = xboard_session(std::string("new\nlevel 40 5 0\nsd 2\n") + c.commands);
         EXPECT_EQ(count_prefix(out, "depth score"), c.searches);
         std::string last;
         for (const std::string& l : out)
@@ -164,7 +153,7 @@ TEST(Xboard, GoFlows) {
     // forced from the set-up: both moves made unanswered, go plays White's second move, and
     // the next user move is answered
     std::vector<std::string> b =
-        session("new\nlevel 40 5 0\nsd 2\nforce\nusermove e2e4\nusermove e7e5\ngo\nusermove b8c6\n");
+        xboard_session("new\nlevel 40 5 0\nsd 2\nforce\nusermove e2e4\nusermove e7e5\ngo\nusermove b8c6\n");
     EXPECT_EQ(slice(b, 9, 9), AFTER_E2E4);
     EXPECT_EQ(slice(b, 18, 9), diagram_after(AFTER_E2E4, "e7e5"));
     EXPECT_EQ(b[27], "# no book.bin found");
@@ -180,11 +169,11 @@ TEST(Xboard, GoFlows) {
 
 TEST(Xboard, ResultAfterAMate) {
     const std::string mate = "setboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\nlevel 40 5 0\nsd 3\ngo\n";
-    std::vector<std::string> out = session(mate + "result\nresult 1-0 {White mates}\n");
+    std::vector<std::string> out = xboard_session(mate + "result\nresult 1-0 {White mates}\n");
     const std::vector<std::string> tail = {"move a1a8 ", "", "computer mates"};
     EXPECT_EQ(slice(out, out.size() - 3, 3), tail);
 
-    out = session("new\nlevel 40 5 0\nsd 1\ngo\nresult 1-0\n");
+    out = xboard_session("new\nlevel 40 5 0\nsd 1\ngo\nresult 1-0\n");
     EXPECT_EQ(out.back().rfind("move ", 0), 0u);
 }
 
@@ -205,7 +194,7 @@ TEST(Xboard, RefusedUserMoves) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.substr(0, 20));
-        std::vector<std::string> out = session("new\nforce\n" + c.line + "\nusermove e2e4\n");
+        std::vector<std::string> out = xboard_session("new\nforce\n" + c.line + "\nusermove e2e4\n");
         std::vector<std::string> expected = START_DIAGRAM;
         if (!c.reply.empty()) expected.push_back(c.reply);
         expected.insert(expected.end(), AFTER_E2E4.begin(), AFTER_E2E4.end());
@@ -213,7 +202,7 @@ TEST(Xboard, RefusedUserMoves) {
     }
 
     // an under-promotion is legal where the queen promotion is
-    std::vector<std::string> promo = session("setboard 4k3/P7/8/8/8/8/8/4K3 w - - 0 1\nforce\nusermove a7a8n\n");
+    std::vector<std::string> promo = xboard_session("setboard 4k3/P7/8/8/8/8/8/4K3 w - - 0 1\nforce\nusermove a7a8n\n");
     ASSERT_GE(promo.size(), 11u);
     EXPECT_EQ(promo[10], "#8 N---k---");
 }
@@ -257,7 +246,7 @@ TEST(Xboard, OpponentCastlingFollowsTheRulesOfChess) {
 TEST(Xboard, MovesBeforeAnyNewStartFromTheInitialPosition) {
     for (const char* command : {"usermove e2e4\n", "go\n"}) {
         SCOPED_TRACE(command);
-        std::vector<std::string> out = session(std::string("level 40 5 0\nsd 1\n") + command);
+        std::vector<std::string> out = xboard_session(std::string("level 40 5 0\nsd 1\n") + command);
         EXPECT_EQ(slice(out, 0, 9), START_DIAGRAM);
         EXPECT_EQ(count_prefix(out, "move "), 1u);
     }
@@ -266,7 +255,7 @@ TEST(Xboard, MovesBeforeAnyNewStartFromTheInitialPosition) {
 TEST(Xboard, AGameOfAnyLengthKeepsTakingMoves) {
     std::string commands = "new\nforce\n";
     for (int i = 0; i < 1200 / 4; i++) commands += "usermove g1f3\nusermove g8f6\nusermove f3g1\nusermove f6g8\n";
-    std::vector<std::string> out = session(commands + "sd 2\nusermove e2e4\ngo\n");
+    std::vector<std::string> out = xboard_session(commands + "sd 2\nusermove e2e4\ngo\n");
     EXPECT_EQ(count_prefix(out, "Error"), 0u);
     EXPECT_EQ(count_prefix(out, "Illegal"), 0u);
     ASSERT_FALSE(out.empty());

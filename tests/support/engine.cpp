@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -68,4 +71,14 @@ std::vector<std::string> split_lines(const std::string& text) {
     std::istringstream in(text);
     while (std::getline(in, line)) lines.push_back(line);
     return lines;
+}
+
+std::vector<std::string> xboard_session(const std::string& commands) {
+    RunResult r = run_quill("xboard\n" + commands + "quit\n");
+    EXPECT_EQ(r.status, 0);
+    std::vector<std::string> lines = split_lines(r.out);
+    size_t i = 0;
+    while (i < lines.size() && lines[i] != "> feature done=0") i++;
+    EXPECT_LT(i, lines.size()) << r.out;
+    return {lines.begin() + long(std::min(i + 1, lines.size())), lines.end()};
 }

@@ -22,5 +22,8 @@ RunResult run_quill(const std::string& input, const std::string& dir = "", int t
 
 std::vector<std::string> split_lines(const std::string& text);
 
+// Runs "xboard", the commands and "quit"; the lines printed after "xboard" switched the prompt off.
+std::vector<std::string> xboard_session(const std::string& commands);
+
 // A fresh empty directory under the system's temporary directory.
 std::string make_temp_dir();
