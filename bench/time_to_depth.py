@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Time to a fixed depth with a number of threads, over the first positions of an EPD file.
 
-    bench/time_to_depth.py QUILL [--threads 1,4] [--depth 14] [--count 10] [--rounds 3] [--verbose] [EPD]
+    bench/time_to_depth.py QUILL [--threads 1,4] [--depth 14] [--count 10] [--rounds 3] [--hash MB] [--verbose] [EPD]
 
 Each position is searched with "ucinewgame" (an empty table) before it; the thread counts are
 alternated position by position, so that both see the same load of a shared machine. Prints the
@@ -21,6 +21,7 @@ parser.add_argument("--threads", default="1,4")
 parser.add_argument("--depth", type=int, default=14)
 parser.add_argument("--count", type=int, default=10)
 parser.add_argument("--rounds", type=int, default=3)
+parser.add_argument("--hash", type=int, help="table size in MB (default: the engine's)")
 parser.add_argument("--verbose", action="store_true", help="a line for every search")
 args = parser.parse_args()
 
@@ -37,7 +38,10 @@ counts = [int(t) for t in args.threads.split(",")]
 class Engine:
     def __init__(self, path, threads):
         self.p = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.send(f"uci\nsetoption name Threads value {threads}\nsetoption name OwnBook value false\nisready")
+        self.send(f"uci\nsetoption name Threads value {threads}\nsetoption name OwnBook value false")
+        if args.hash:
+            self.send(f"setoption name Hash value {args.hash}")
+        self.send("isready")
         self.wait("readyok")
 
     def send(self, text):
