@@ -359,6 +359,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     TIMEOUT = 0;
     search_visits = 0;
     SELDEPTH = 0;
+    tt_new_search();
     from_book = false;
     Hash_Stack[PLY] = BOARD[KEY_WORD];
     ROOT_PROGRESS.start_ticks.store(start.time_since_epoch().count(), std::memory_order_relaxed);

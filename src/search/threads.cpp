@@ -12,6 +12,7 @@
 #include "search/killers.h"
 #include "search/root.h"
 #include "search/search_state.h"
+#include "search/tt.h"
 
 thread_local bool SEARCH_HELPER = false;
 std::atomic<bool> HELPERS_STOP{false};
@@ -126,6 +127,7 @@ void set_search_threads(int n) {
         std::lock_guard<std::mutex> guard(pool_lock);
         helpers.push_back(slot);
     }
+    tt_use_two_entries(!helpers.empty());
 }
 
 int search_threads() { return int(helpers.size()) + 1; }

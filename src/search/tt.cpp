@@ -45,8 +45,8 @@ void free_tt() {
 
 namespace {
 
-constexpr uint64_t pack(Move bestmove, int score, int flag, int depth) {
-    return move_id(bestmove) | uint64_t(uint16_t(score)) << 32 | uint64_t(uint8_t(flag)) << 48 |
+constexpr uint64_t pack(Move bestmove, int score, int flag, int depth, uint64_t age) {
+    return move_id(bestmove) | age << 30 | uint64_t(uint16_t(score)) << 32 | uint64_t(uint8_t(flag)) << 48 |
            uint64_t(uint8_t(depth)) << 56;
 }
 
@@ -55,14 +55,34 @@ constexpr TTEntry unpack(uint64_t hash, uint64_t data) {
                    int8_t(uint8_t(data >> 56))};
 }
 
-constexpr uint64_t EMPTY_DATA = pack(0, 0, FLAG_UPPER, 0);
+constexpr uint64_t EMPTY_DATA = pack(0, 0, FLAG_UPPER, 0, 0);
+constexpr TTWord EMPTY_WORD{EMPTY_DATA, EMPTY_DATA};
 
 void clear_entries() {
     // no search runs now: plain stores
-    for (int64_t i = 0; i < core; i++) TT[i] = TTSlot{EMPTY_DATA, EMPTY_DATA, {0, 0}};
+    for (int64_t i = 0; i < core; i++) TT[i] = TTSlot{EMPTY_WORD, EMPTY_WORD};
 }
 
 thread_local TTEntry probed;
+uint64_t age = 0;          // the search's, modulo 4
+bool two_entries = false;  // changed only between searches
+
+constexpr int age_of(uint64_t data) { return int(data >> 30 & 3); }
+constexpr int depth_of(uint64_t data) { return int8_t(uint8_t(data >> 56)); }
+
+inline uint64_t load(uint64_t& word) { return std::atomic_ref<uint64_t>(word).load(std::memory_order_relaxed); }
+
+inline void store(TTWord& entry, uint64_t hash, uint64_t data) {
+    std::atomic_ref<uint64_t>(entry.check).store(hash ^ data, std::memory_order_relaxed);
+    std::atomic_ref<uint64_t>(entry.data).store(data, std::memory_order_relaxed);
+}
+
+inline bool found(TTWord& entry, uint64_t hash) {
+    const uint64_t data = load(entry.data);
+    if ((load(entry.check) ^ data) != hash) return false;
+    probed = unpack(hash, data);
+    return true;
+}
 
 }  // namespace
 
@@ -89,32 +109,41 @@ void init_tt() {
     helpers_forget_tables();
 }
 
+void tt_new_search() { age = (age + 1) & 3; }
+
+void tt_use_two_entries(bool two) { two_entries = two; }
+
 TTEntry* load_from_tt(uint64_t hash) {
     TTSlot& slot = TT[hash & uint64_t(core - 1)];
-    const uint64_t data = std::atomic_ref<uint64_t>(slot.data).load(std::memory_order_relaxed);
-    const uint64_t check = std::atomic_ref<uint64_t>(slot.check).load(std::memory_order_relaxed);
-    if ((check ^ data) != hash) return nullptr;
-    probed = unpack(hash, data);
-    return &probed;
+    if (found(slot.deep, hash) || (two_entries && found(slot.recent, hash))) return &probed;
+    return nullptr;
 }
 
 TTEntry tt_slot_entry(int64_t index) {
-    const TTSlot& slot = TT[index];
-    return unpack(slot.check ^ slot.data, slot.data);
+    const TTWord& entry = TT[index].deep;
+    return unpack(entry.check ^ entry.data, entry.data);
 }
 
 void save_to_tt(uint64_t hash, Move bestmove, int score, int flag, int depth) {
     if (TIMEOUT) return;
     TTSlot& slot = TT[hash & uint64_t(core - 1)];
-    const uint64_t data = pack(bestmove, score, flag, depth);
-    std::atomic_ref<uint64_t>(slot.check).store(hash ^ data, std::memory_order_relaxed);
-    std::atomic_ref<uint64_t>(slot.data).store(data, std::memory_order_relaxed);
+    const uint64_t data = pack(bestmove, score, flag, depth, age);
+    if (!two_entries) return store(slot.deep, hash, data);
+    // the deep entry yields to its own position, to a result as deep, and to any result of a
+    // later search; what it held then moves to the recent entry
+    const uint64_t held = load(slot.deep.data), held_key = load(slot.deep.check) ^ held;
+    if (held_key == hash || depth >= depth_of(held) || age_of(held) != int(age)) {
+        if (held_key != hash && held != EMPTY_DATA) store(slot.recent, held_key, held);
+        store(slot.deep, hash, data);
+    } else {
+        store(slot.recent, hash, data);
+    }
 }
 
 int tt_hashfull() {
     const int64_t sample = std::min<int64_t>(core, 1000);
     int64_t used = 0;
     for (int64_t i = 0; i < sample; i++)
-        used += std::atomic_ref<uint64_t>(TT[i].data).load(std::memory_order_relaxed) != EMPTY_DATA;
+        used += load(TT[i].deep.data) != EMPTY_DATA;
     return sample ? int(used * 1000 / sample) : 0;
 }

@@ -1,4 +1,6 @@
-// The transposition table: one directly mapped slot per index, always replaced.
+// The transposition table: one directly mapped slot per index. One search thread keeps one
+// entry a slot, always replaced; several threads keep two, so that their deep results survive
+// each other's shallow ones.
 #pragma once
 
 #include <cstdint>
@@ -29,15 +31,25 @@ struct TTEntry {
 };
 
 /*
- * One 32-byte slot of the table. The search threads share the table without locks: data packs
- * the move (bits 0-29), score (32-47), flag (48-55) and depth (56-63); check is the key XOR
- * data. Each word is written and read whole, and a probe accepts a slot only when check XOR
- * data gives its key, so half of one store and half of another never pass for an entry.
+ * One entry of the table. The search threads share it without locks: data packs the move
+ * (bits 0-29), the search's age (30-31), score (32-47), flag (48-55) and depth (56-63); check
+ * is the key XOR data. Each word is written and read whole, and a probe accepts an entry only
+ * when check XOR data gives its key, so half of one store and half of another never pass for
+ * an entry.
  */
-struct TTSlot {
+struct TTWord {
     uint64_t check;
     uint64_t data;
-    uint64_t spare[2];
+};
+
+/*
+ * One 32-byte slot: the entry a single thread uses, and beside it, while several threads
+ * search, a second. Then the first keeps the deeper result (or the newer search's) and the
+ * second takes whatever the first refused.
+ */
+struct TTSlot {
+    TTWord deep;
+    TTWord recent;
 };
 static_assert(sizeof(TTSlot) == 32, "the sizing rule counts 32-byte entries");
 
@@ -52,6 +64,10 @@ int64_t tt_entries_for(int64_t mem_mb);
 // Half the machine's physical memory: the most a table may take.
 int64_t tt_memory_limit_bytes();
 void init_tt();
+// Called at the start of every search: entries of earlier searches may be replaced first.
+void tt_new_search();
+// Two entries a slot from now on, or one (set with the number of search threads).
+void tt_use_two_entries(bool two);
 void free_tt();
 // The entry of a key, or null; the entry is the calling thread's copy, good until its next probe.
 TTEntry* load_from_tt(uint64_t hash);

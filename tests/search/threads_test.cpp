@@ -130,7 +130,7 @@ TEST_F(Threads, AnEntryMixedFromTwoStoresIsNotFound) {
     TTSlot& slot = TT[b & uint64_t(core - 1)];
     ASSERT_NE(load_from_tt(b), nullptr);
     // the check word of one store with the data word of the other, as a torn read would see it
-    slot.check = first.check;
+    slot.deep.check = first.deep.check;
     EXPECT_EQ(load_from_tt(a), nullptr);
     EXPECT_EQ(load_from_tt(b), nullptr);
     slot = first;

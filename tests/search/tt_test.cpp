@@ -106,4 +106,43 @@ TEST_F(TTProbe, FreshEntryMatchesKeyZeroHarmlessly) {
     EXPECT_EQ(NODECOUNT, nodes);
 }
 
+// Keys of one slot: the table's index bits equal, the rest different.
+constexpr uint64_t slot_key(uint64_t tag) { return tag << 40 | 0x15; }
+
+TEST_F(TTProbe, OneEntryASlotIsAlwaysReplaced) {
+    save_to_tt(slot_key(1), 0, 10, FLAG_EXACT, 12);
+    save_to_tt(slot_key(2), 0, 20, FLAG_EXACT, 1);
+    EXPECT_EQ(load_from_tt(slot_key(1)), nullptr);
+    ASSERT_NE(load_from_tt(slot_key(2)), nullptr);
+}
+
+TEST_F(TTProbe, TwoEntriesASlotKeepTheDeepResult) {
+    tt_use_two_entries(true);
+    const auto depth_of = [](uint64_t tag) {
+        const TTEntry* e = load_from_tt(slot_key(tag));
+        return e ? int(e->depth) : -1;
+    };
+    save_to_tt(slot_key(1), 0, 10, FLAG_EXACT, 12);
+    save_to_tt(slot_key(2), 0, 20, FLAG_EXACT, 3);  // shallower: beside it
+    EXPECT_EQ(depth_of(1), 12);
+    EXPECT_EQ(depth_of(2), 3);
+    save_to_tt(slot_key(3), 0, 30, FLAG_EXACT, 2);  // replaces the shallow one only
+    EXPECT_EQ(depth_of(1), 12);
+    EXPECT_EQ(depth_of(2), -1);
+    EXPECT_EQ(depth_of(3), 2);
+    save_to_tt(slot_key(4), 0, 40, FLAG_EXACT, 12);  // as deep: takes over, the old one moves beside
+    EXPECT_EQ(depth_of(4), 12);
+    EXPECT_EQ(depth_of(1), 12);
+    EXPECT_EQ(depth_of(3), -1);
+    save_to_tt(slot_key(4), 0, 41, FLAG_UPPER, 5);  // its own position: replaced in place
+    EXPECT_EQ(depth_of(4), 5);
+    EXPECT_EQ(depth_of(1), 12);
+    tt_new_search();  // a later search's result replaces a deep one of an earlier search
+    save_to_tt(slot_key(5), 0, 50, FLAG_EXACT, 1);
+    EXPECT_EQ(depth_of(5), 1);
+    EXPECT_EQ(depth_of(4), 5);
+    EXPECT_EQ(depth_of(1), -1);
+    tt_use_two_entries(false);
+}
+
 }  // namespace
