@@ -8,14 +8,14 @@
 
 // Nodes with less remaining depth neither mark nor defer: their subtrees are too small to be
 // worth the shared writes.
-constexpr int DEFER_MIN_DEPTH = 3;
+constexpr int DEFER_MIN_DEPTH = 4;
 
 // The pair's word in the shared table: the position's key mixed with the move.
 inline uint64_t searching_tag(uint64_t key, Move move) {
     return key ^ (uint64_t(move_id(move)) * 0x9E3779B97F4A7C15ull);
 }
 
-// Whether another thread has marked the pair (a pair sharing its slot can hide it: only a hint).
+// Whether a thread has the pair marked (a pair sharing its slot can hide it: only a hint).
 bool searched_elsewhere(uint64_t tag);
 // Marks the pair before its search and unmarks it after.
 void mark_searching(uint64_t tag);
