@@ -1,5 +1,6 @@
 // Alpha-beta: clock, repetition, extensions, clamp, razoring, table, verified null move,
-// internal iterative deepening, hash move, captures, quiet moves with pruning and reductions.
+// internal iterative deepening, hash move, captures, quiet moves with pruning and reductions,
+// and with several threads the moves another thread is searching deferred to the end.
 #include "search/alphabeta.h"
 
 #include <algorithm>
