@@ -1,5 +1,6 @@
 // Alpha-beta: clock, repetition, extensions, clamp, razoring, table, verified null move,
-// internal iterative deepening, hash move, captures, quiet moves with pruning and reductions.
+// internal iterative deepening, hash move, captures, quiet moves with pruning and reductions,
+// and with several threads the moves another thread is searching deferred to the end.
 #include "search/alphabeta.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "search/pv.h"
 #include "search/root_limits.h"
 #include "search/search_state.h"
+#include "search/searching.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
@@ -168,7 +170,44 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
     }
     const Move hash_id = move_id(hash_move);
 
+    // With several threads, a move another thread is searching right now waits until this
+    // node's other moves are done (the first move is always searched at once): the threads
+    // then spread over the node's moves instead of all searching the same subtree.
+    const bool defer_ok = d >= DEFER_MIN_DEPTH && search_threads() > 1;
+    auto defer = [&](Move m) { return defer_ok && searched && searched_elsewhere(searching_tag(k, m)); };
+    // The child search of m, marked as being searched while it runs.
+    auto search_child = [&](Move m, auto search) {
+        if (!defer_ok) return search();
+        const uint64_t tag = searching_tag(k, m);
+        mark_searching(tag);
+        const int s = search();
+        unmark_searching(tag);
+        return s;
+    };
+    int cut = 0;  // the score of a cut-off
+
     // captures
+    auto search_capture = [&](Move m) {
+        if (!make_if_legal(m, side, last_move, k)) return false;
+        searched++;
+        if (d > 1) prefetch_tt(board[KEY_WORD]);
+        const int s = search_child(m, [&] { return pv_child(pv, side, d - 1, ply, m, a, b, count_nodes, null_ok); });
+        undomove(board, bindex, m, side, 1, k);
+        if (s >= b) {
+            save_to_tt(k, m, s, FLAG_LOWER, d);
+            cut = s;
+            return true;
+        }
+        if (s > a) {
+            a = s;
+            best = m;
+            flag = FLAG_EXACT;
+            pv_update(dist, m);
+        }
+        return false;
+    };
+    Move deferred_captures[MAX_MOVES];
+    int n_deferred_captures = 0;
     {
         Move list[MAX_MOVES];
         const int n = genmoves_attacks(list, side, last_move);
@@ -176,21 +215,11 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
             if (TIMEOUT) return 0;
             const Move m = list[i];
             if (move_id(m) == hash_id) continue;
-            if (!make_if_legal(m, side, last_move, k)) continue;
-            searched++;
-            if (d > 1) prefetch_tt(board[KEY_WORD]);
-            const int s = pv_child(pv, side, d - 1, ply, m, a, b, count_nodes, null_ok);
-            undomove(board, bindex, m, side, 1, k);
-            if (s >= b) {
-                save_to_tt(k, m, s, FLAG_LOWER, d);
-                return int16_t(s);
+            if (defer(m)) {
+                deferred_captures[n_deferred_captures++] = m;
+                continue;
             }
-            if (s > a) {
-                a = s;
-                best = m;
-                flag = FLAG_EXACT;
-                pv_update(dist, m);
-            }
+            if (search_capture(m)) return int16_t(cut);
         }
     }
 
@@ -200,17 +229,14 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
         const int n = genmoves_quiet(board, bindex, list, side, last_move, ply);
         const int st = static_score(side, in_check, ply);
         const int d1 = std::max(d - 1, 1), d2 = std::max(d - 2, 1);
-        for (int i = 0; i < n; i++) {
-            if (TIMEOUT) return 0;
-            const Move m = list[i];
-            if (move_id(m) == hash_id) continue;
-            if (!make_if_legal(m, side, last_move, k)) continue;
+        auto search_quiet = [&](Move m) {
+            if (!make_if_legal(m, side, last_move, k)) return false;
             searched++;
 
             // futility pruning at the frontier
             if (d == 1 && quiet_ok && !is_queen_promotion(m) && st + EvalPieceValues[QUEEN] < a) {
                 undomove(board, bindex, m, side, 1, k);
-                continue;
+                return false;
             }
             if (d > 1) prefetch_tt(board[KEY_WORD]);
 
@@ -230,14 +256,18 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                 research = false;
             }
 
-            int s = pv_child(pv, side, first_depth, ply, m, a, b, count_nodes, null_ok);
-            if (research && s > a) s = child(side, depth0 - 1, ply, m, a, b, count_nodes, null_ok);
+            const int s = search_child(m, [&] {
+                int s = pv_child(pv, side, first_depth, ply, m, a, b, count_nodes, null_ok);
+                if (research && s > a) s = child(side, depth0 - 1, ply, m, a, b, count_nodes, null_ok);
+                return s;
+            });
             undomove(board, bindex, m, side, 1, k);
 
             if (s >= b) {
                 remember_refutation(last_move, m, s, ply);
                 save_to_tt(k, m, s, FLAG_LOWER, d);
-                return int16_t(s);
+                cut = s;
+                return true;
             }
             if (s > a) {
                 a = s;
@@ -245,6 +275,29 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                 flag = FLAG_EXACT;
                 pv_update(dist, m);
             }
+            return false;
+        };
+        Move deferred[MAX_MOVES];
+        int n_deferred = 0;
+        for (int i = 0; i < n; i++) {
+            if (TIMEOUT) return 0;
+            const Move m = list[i];
+            if (move_id(m) == hash_id) continue;
+            if (defer(m)) {
+                deferred[n_deferred++] = m;
+                continue;
+            }
+            if (search_quiet(m)) return int16_t(cut);
+        }
+
+        // the deferred moves, captures first as in the loops
+        for (int i = 0; i < n_deferred_captures; i++) {
+            if (TIMEOUT) return 0;
+            if (search_capture(deferred_captures[i])) return int16_t(cut);
+        }
+        for (int i = 0; i < n_deferred; i++) {
+            if (TIMEOUT) return 0;
+            if (search_quiet(deferred[i])) return int16_t(cut);
         }
     }
 
