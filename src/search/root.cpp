@@ -226,8 +226,8 @@ void take_over(const HelperResult& h, int side, Move last_move) {
 }
 
 // Iterative deepening over the root list. helper is 0 for the main thread, which watches the
-// budget, prints and keeps the line; a helper (1 and up) searches silently beyond the main
-// thread's iteration until its depth limit or until it is stopped. finished receives the last
+// budget, prints and keeps the line; a helper (1 and up) searches silently the iterations
+// helper_next_iteration gives it until its depth limit or until it is stopped. finished receives the last
 // iteration finished (or taken over); an iteration cut short by the clock does not count.
 Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_limit, int helper, int& score,
             int& finished) {
@@ -250,11 +250,19 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
                 take_over(h, side, last_move);
             }
         }
-        const int i = main ? completed + 1 : helper_next_iteration(completed, helper);
+        const int i = main ? completed + 1 : helper_next_iteration(completed, depth_limit);
         if (i > depth_limit) break;
         if (main && !time_for_iteration()) break;
-        if (main && has_helpers) announce_main_iteration(i);
         CURRENT_ITERATION = i;
+        // the helpers choose their iterations by where the threads are
+        struct Searching {
+            int iteration;
+            bool marked;
+            ~Searching() {
+                if (marked) leave_iteration(iteration);
+            }
+        } searching{i, has_helpers};
+        if (has_helpers) enter_iteration(i);
 
         if (main) publish_root_move(i, 1, first);
         domove(BOARD, BINDEX, first, side, 1, last_move);

@@ -46,8 +46,9 @@ extern thread_local bool SEARCH_HELPER;
 extern std::atomic<bool> HELPER_REACHED_LIMIT;
 bool helper_stop_requested();
 // The deepest iteration a helper has finished in this search (0: none), the iteration this
-// thread is searching, and whether its TIMEOUT only abandons that iteration because another
-// thread has finished it already.
+// thread is searching, and whether its TIMEOUT only abandons that iteration because a helper
+// has finished it already (only the main thread abandons one: a helper that goes on finishes
+// it soon from the table, and its last moves fill the table for the iterations beyond).
 extern std::atomic<int> DEEPEST_FINISHED;
 extern thread_local int CURRENT_ITERATION;
 extern thread_local bool OVERTAKEN;
@@ -65,10 +66,7 @@ inline bool overtaken() {
 inline bool search_interrupted() {
     if (TIMEOUT) return true;
     if (SEARCH_HELPER) {
-        if ((++search_visits & (CLOCK_CHECK_INTERVAL - 1)) == 0) {
-            if (helper_stop_requested()) TIMEOUT = 1;
-            else if (overtaken()) TIMEOUT = 1, OVERTAKEN = true;
-        }
+        if ((++search_visits & (CLOCK_CHECK_INTERVAL - 1)) == 0 && helper_stop_requested()) TIMEOUT = 1;
     } else if (NODECOUNT >= search_node_limit) {
         TIMEOUT = 1;
     } else if ((++search_visits & (CLOCK_CHECK_INTERVAL - 1)) == 0) {

@@ -48,6 +48,8 @@ int running = 0;             // helpers still searching the current job
 bool quitting = false;       // helpers numbered above keep end
 int keep = 0;
 std::atomic<uint64_t> tables_generation{0};
+// how many threads search each iteration now, and the main thread's
+std::atomic<int> searchers[MAX_PLY];
 std::atomic<int> main_iteration{0};
 std::mutex result_lock;
 HelperResult deepest;
@@ -138,12 +140,12 @@ void start_helpers(int side, int depth_limit, Move last_move) {
     // nothing of an earlier search may reach this one, whatever the pool's size then
     HELPER_REACHED_LIMIT.store(false);
     HELPERS_STOP.store(false);
-    main_iteration.store(0);
     {
         std::lock_guard<std::mutex> guard(result_lock);
         deepest = HelperResult{};
         DEEPEST_FINISHED.store(0);
     }
+    main_iteration.store(0);
     if (helpers.empty()) return;
     {
         std::lock_guard<std::mutex> guard(pool_lock);
@@ -185,11 +187,31 @@ bool helper_stop_requested() {
 
 void helpers_forget_tables() { tables_generation.fetch_add(1); }
 
-void announce_main_iteration(int iteration) { main_iteration.store(iteration, std::memory_order_relaxed); }
+void enter_iteration(int iteration) {
+    if (!SEARCH_HELPER) main_iteration.store(iteration, std::memory_order_relaxed);
+    searchers[std::min(iteration, MAX_PLY - 1)].fetch_add(1, std::memory_order_relaxed);
+}
 
-int helper_next_iteration(int completed, int helper) {
-    const int ahead = std::max(main_iteration.load(std::memory_order_relaxed), DEEPEST_FINISHED.load(std::memory_order_relaxed));
-    return std::max(completed + 1, ahead + 1 + (helper & 1));
+void leave_iteration(int iteration) {
+    searchers[std::min(iteration, MAX_PLY - 1)].fetch_sub(1, std::memory_order_relaxed);
+}
+
+int helper_next_iteration(int completed, int depth_limit) {
+    // one thread to an iteration as long as there are free ones below the limit; below that
+    // they share the last. Iterations far beyond the deepest finished come too late to help,
+    // so from eight threads on two (and so on) share each one.
+    const int per_iteration = std::max(1, search_threads() / 4);
+    const int done = std::max(completed, DEEPEST_FINISHED.load(std::memory_order_relaxed));
+    // a main thread whose iteration is finished already goes to the next one at once (from the
+    // table or by taking a helper's over): that one is taken, or helper and main thread would
+    // go on in step
+    const int main_next = main_iteration.load(std::memory_order_relaxed) <= done ? done + 1 : 0;
+    const auto taken = [&](int i) {
+        return i == main_next || searchers[std::min(i, MAX_PLY - 1)].load(std::memory_order_relaxed) >= per_iteration;
+    };
+    int i = done + 1;
+    while (i < depth_limit && taken(i)) i++;
+    return i;
 }
 
 void publish_helper_iteration(int iteration, int score, Move move, int depth_limit) {

@@ -41,11 +41,15 @@ bool helper_stop_requested();
 // Raised when a helper has finished the search's last iteration: the main thread stops too.
 extern std::atomic<bool> HELPER_REACHED_LIMIT;
 
-// The iterations. The main thread announces the one it starts; a helper searches one or two
-// plies beyond it (odd helpers two), so that the table holds deeper results when the main
-// thread gets there, and publishes each iteration it finishes.
-void announce_main_iteration(int iteration);
-int helper_next_iteration(int completed, int helper);
+// The iterations. Every thread of a threaded search marks the iteration it searches; a helper
+// takes the shallowest one beyond its own last and the deepest finished that no thread
+// searches yet, so that the threads are spread over the next iterations and the table holds
+// the deeper results when the others get there (threads searching the same iteration finish it
+// at nearly the same moment, the later ones from the table). It keeps to depth_limit, and
+// publishes each iteration it finishes.
+void enter_iteration(int iteration);
+void leave_iteration(int iteration);
+int helper_next_iteration(int completed, int depth_limit);
 void publish_helper_iteration(int iteration, int score, Move move, int depth_limit);
 
 // The deepest iteration a helper finished in this search (iteration 0: none).

@@ -2,12 +2,14 @@
 // shared table's protection against entries mixed from two stores.
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "board/movegen.h"
 #include "frontend/notation.h"
 #include "frontend/settings.h"
 #include "search/root.h"
 #include "search/search_fixture.h"
+#include "search/search_state.h"
 #include "search/threads.h"
 
 namespace {
@@ -106,6 +108,31 @@ TEST_F(Threads, FixedDepthSearchesAgreeOnTheForcedMove) {
         set_search_threads(threads);
         position("r1bq2rk/pp3pbp/2p1p1pQ/7P/3P4/2PB1N2/PP3PPR/2KR4 w - -");
         EXPECT_EQ(move_text(quiet_rootsearch(8)), "h6h7") << threads << " threads";
+    }
+}
+
+TEST_F(Threads, HelpersTakeTheNextIterationNoThreadSearches) {
+    struct Case {
+        int threads;
+        std::vector<int> others;  // iterations other threads search, the main thread's last
+        int deepest_finished, completed, depth_limit, next;
+    };
+    const Case cases[] = {
+        {4, {7, 8, 6}, 5, 5, 20, 9},     // beyond the ones being searched
+        {4, {6}, 6, 6, 20, 8},           // the main thread's iteration is done: it goes to 7 next
+        {4, {13, 14, 12}, 12, 12, 14, 14},  // nothing free below the limit: the last one
+        {4, {14}, 14, 14, 14, 15},       // the limit is finished: none
+        {8, {6, 7, 7, 6}, 5, 5, 20, 8},  // eight threads: two to an iteration
+        {8, {7, 6}, 5, 5, 20, 6},
+    };
+    for (const Case& c : cases) {
+        set_search_threads(c.threads);
+        for (int i : c.others) enter_iteration(i);
+        DEEPEST_FINISHED.store(c.deepest_finished);
+        EXPECT_EQ(helper_next_iteration(c.completed, c.depth_limit), c.next)
+            << c.threads << " threads, deepest finished " << c.deepest_finished;
+        for (int i : c.others) leave_iteration(i);
+        DEEPEST_FINISHED.store(0);
     }
 }
 
