@@ -227,8 +227,9 @@ void take_over(const HelperResult& h, int side, Move last_move) {
 
 // Iterative deepening over the root list. helper is 0 for the main thread, which watches the
 // budget, prints and keeps the line; a helper (1 and up) searches silently the iterations
-// helper_next_iteration gives it until its depth limit or until it is stopped. finished receives the last
-// iteration finished (or taken over); an iteration cut short by the clock does not count.
+// helper_next_iteration gives it until its depth limit or until it is stopped. finished
+// receives the last iteration finished (or taken over); an iteration cut short by the clock
+// does not count.
 Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_limit, int helper, int& score,
             int& finished) {
     const bool main = helper == 0;

@@ -47,8 +47,9 @@ extern std::atomic<bool> HELPER_REACHED_LIMIT;
 bool helper_stop_requested();
 // The deepest iteration a helper has finished in this search (0: none), the iteration this
 // thread is searching, and whether its TIMEOUT only abandons that iteration because a helper
-// has finished it already (only the main thread abandons one: a helper that goes on finishes
-// it soon from the table, and its last moves fill the table for the iterations beyond).
+// has finished it already. Only the main thread abandons one: helpers that dropped theirs lost
+// more time to depth than they saved, as mostly they finish it from the table at once, and the
+// rest fills the table for the iterations beyond.
 extern std::atomic<int> DEEPEST_FINISHED;
 extern thread_local int CURRENT_ITERATION;
 extern thread_local bool OVERTAKEN;

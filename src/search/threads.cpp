@@ -197,9 +197,9 @@ void leave_iteration(int iteration) {
 }
 
 int helper_next_iteration(int completed, int depth_limit) {
-    // one thread to an iteration as long as there are free ones below the limit; below that
-    // they share the last. Iterations far beyond the deepest finished come too late to help,
-    // so from eight threads on two (and so on) share each one.
+    // one thread to an iteration while there are free ones below the limit; once there are
+    // none, they share the last. Iterations far beyond the deepest finished come too late to
+    // help, so from eight threads on two (and so on) share each one.
     const int per_iteration = std::max(1, search_threads() / 4);
     const int done = std::max(completed, DEEPEST_FINISHED.load(std::memory_order_relaxed));
     // a main thread whose iteration is finished already goes to the next one at once (from the
