@@ -10,9 +10,6 @@ Move rootsearch(int side, int depth_limit, Move last_move);
 // A helper thread's search of the same root, silent and without the clock; helper is its
 // number, 1 and up.
 void helper_rootsearch(int side, int depth_limit, Move last_move, int helper);
-// A helper thread's search of the same root, silent and without the clock; helper is its
-// number, 1 and up.
-void helper_rootsearch(int side, int depth_limit, Move last_move, int helper);
 
 // Prints one information line in another protocol's form; when set, the header is not printed.
 // move is the line's first move; info_pv() (search/pv.h) holds the whole line being reported.
