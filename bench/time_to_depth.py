@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Time to a fixed depth with a number of threads, over the first positions of an EPD file.
 
-    bench/time_to_depth.py QUILL [--threads 1,4] [--depth 14] [--count 10] [--rounds 3] [--hash MB] [--verbose] [EPD]
+    bench/time_to_depth.py QUILL [--other QUILL2 ...] [--threads 1,4] [--depth 14] [--count 10]
+                           [--rounds 3] [--hash MB] [--verbose] [EPD]
 
-Each position is searched with "ucinewgame" (an empty table) before it; the thread counts are
-alternated position by position, so that both see the same load of a shared machine. Prints the
-sum of the wall times of each thread count (median over the rounds) and their ratio.
+Each position is searched with "ucinewgame" (an empty table) before it; the thread counts (and
+the binaries, with --other) are alternated position by position, so that all see the same load
+of a shared machine. Prints the sum of the wall times of each binary and thread count (median
+over the rounds), each binary's ratio of its first thread count to the others, and with
+--other each binary's times against the first binary's at the same thread count.
 """
 import argparse
 import os
@@ -15,6 +18,7 @@ import time
 
 parser = argparse.ArgumentParser()
 parser.add_argument("quill")
+parser.add_argument("--other", action="append", default=[], help="a binary to alternate with the first (repeatable)")
 parser.add_argument("epd", nargs="?",
                     default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "wac.epd"))
 parser.add_argument("--threads", default="1,4")
@@ -69,24 +73,40 @@ class Engine:
         self.p.wait()
 
 
-engines = {t: Engine(args.quill, t) for t in counts}
-sums = {t: [] for t in counts}
+binaries = [args.quill] + args.other
+runs = [(b, t) for t in counts for b in range(len(binaries))]  # (binary's number, threads)
+
+
+def name(run):
+    b, t = run
+    return f"{t} threads" if len(binaries) == 1 else f"#{b + 1} {t} threads"
+
+
+engines = {run: Engine(binaries[run[0]], run[1]) for run in runs}
+sums = {run: [] for run in runs}
 for r in range(args.rounds):
-    total = {t: 0.0 for t in counts}
+    total = {run: 0.0 for run in runs}
     for i, fen in enumerate(fens):
-        for t in counts:
-            s, best = engines[t].search(fen, args.depth)
-            total[t] += s
+        for run in runs:
+            s, best = engines[run].search(fen, args.depth)
+            total[run] += s
             if args.verbose:
-                print(f"round {r + 1} position {i + 1:2} threads {t:3}: {s:7.3f} s {best}", flush=True)
-    for t in counts:
-        sums[t].append(total[t])
-    print(f"round {r + 1}: " + " ".join(f"{t} threads {total[t]:.2f} s" for t in counts), flush=True)
+                print(f"round {r + 1} position {i + 1:2} {name(run)}: {s:7.3f} s {best}", flush=True)
+    for run in runs:
+        sums[run].append(total[run])
+    print(f"round {r + 1}: " + ", ".join(f"{name(run)} {total[run]:.2f} s" for run in runs), flush=True)
 for e in engines.values():
     e.close()
-med = {t: statistics.median(sums[t]) for t in counts}
+med = {run: statistics.median(sums[run]) for run in runs}
+if len(binaries) > 1:
+    for b, path in enumerate(binaries):
+        print(f"#{b + 1}: {path}")
 print(f"depth {args.depth}, {len(fens)} positions, median of {args.rounds} rounds: " +
-      " ".join(f"{t} threads {med[t]:.2f} s" for t in counts))
-base = med[counts[0]]
-for t in counts[1:]:
-    print(f"time to depth, {counts[0]} vs {t} threads: {base / med[t]:.2f}x shorter")
+      ", ".join(f"{name(run)} {med[run]:.2f} s" for run in runs))
+for b in range(len(binaries)):
+    label = "" if len(binaries) == 1 else f"#{b + 1}, "
+    for t in counts[1:]:
+        print(f"time to depth, {label}{counts[0]} vs {t} threads: {med[(b, counts[0])] / med[(b, t)]:.2f}x shorter")
+for b in range(1, len(binaries)):
+    for t in counts:
+        print(f"time to depth, #1 vs #{b + 1} at {t} threads: {med[(0, t)] / med[(b, t)]:.2f}x shorter")
