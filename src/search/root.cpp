@@ -41,7 +41,10 @@ void set_single_move(PvLine& line, Move move) {
 // ended that line early, the table's moves (as the search takes them: exact or lower-bound
 // entries; a mate found under the mate-distance bound is such a cut-off), up to depth moves in
 // all. Every move is checked to be legal in turn (a table move of another position can reach
-// the line through a key collision); the line ends at the first that is not, or at a repetition.
+// the line through a key collision); the line ends at the first that is not, or at a position
+// of the line or of the game before it, which the search scores as a draw: what the table
+// holds beyond it is no part of this line, and a match manager counts such a line on to a
+// threefold repetition.
 void set_checked_line(PvLine& line, Move first, int side, Move last_move, int depth) {
     uint64_t keys[PV_MAX];
     const int cap = std::clamp(depth, 1, PV_MAX);
@@ -61,6 +64,7 @@ void set_checked_line(PvLine& line, Move first, int side, Move last_move, int de
         if (!move_id(next)) break;
         bool repeated = false;
         for (int i = 0; i < line.length; i++) repeated |= keys[i] == BOARD[KEY_WORD];
+        for (int i = 0; i < PLY; i++) repeated |= Hash_Stack[i] == BOARD[KEY_WORD];
         if (repeated) break;
         Move list[MAX_MOVES];
         const int mover = (side + line.length) & 1;

@@ -3,6 +3,7 @@
 // set during a search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <regex>
@@ -84,6 +85,34 @@ int first_illegal(const std::string& fen, const std::vector<std::string>& moves)
     return -1;
 }
 
+// Plays the game's moves from fen, then the line's; the index of the first line move after
+// the first (the root may repeat) made from a position that occurred before, in the game or
+// the line, or -1. The search scores such a position a draw, so its line ends there.
+int line_move_after_repetition(const std::string& fen, const std::vector<std::string>& game,
+                               const std::vector<std::string>& line) {
+    set_position(fen.c_str());
+    int side = SOM;
+    Move last = 0;
+    std::vector<uint64_t> seen{BOARD[KEY_WORD]};
+    std::vector<std::string> moves = game;
+    moves.insert(moves.end(), line.begin(), line.end());
+    for (size_t i = 0; i < moves.size(); i++) {
+        const int in_line = int(i) - int(game.size());
+        if (in_line >= 1 && std::count(seen.begin(), seen.end() - 1, seen.back())) return in_line;
+        Move list[MAX_MOVES];
+        const int n = genmoves_general(BOARD, BINDEX, list, side, last);
+        int found = -1;
+        for (int j = 0; j < n; j++)
+            if (text_of(list[j]) == moves[i]) found = j;
+        if (found < 0) return -1;  // first_illegal reports it
+        domove(BOARD, BINDEX, list[found], side, 1, last);
+        last = list[found];
+        side = 1 - side;
+        seen.push_back(BOARD[KEY_WORD]);
+    }
+    return -1;
+}
+
 // One "go": its information lines, in order, and its bestmove line.
 struct Answer {
     std::vector<std::string> infos;
@@ -103,8 +132,8 @@ std::vector<Answer> answers(const std::vector<std::string>& lines) {
     return v;
 }
 
-// Checks what every answer must hold: each pv legal from the position, the last line led by
-// the bestmove, the ponder move its second move, a bound line a single move.
+// Checks what every answer must hold: each pv legal from the position and ending at a
+// repetition, the last line led by the bestmove, the ponder move its second move, a bound line a single move.
 void check_answer(const Answer& a, const std::string& fen, const std::vector<std::string>& before) {
     SCOPED_TRACE(a.bestmove);
     const std::vector<std::string> best = words_of(a.bestmove);
@@ -117,6 +146,7 @@ void check_answer(const Answer& a, const std::string& fen, const std::vector<std
         std::vector<std::string> played = before;
         played.insert(played.end(), info.pv.begin(), info.pv.end());
         EXPECT_EQ(first_illegal(fen, played), -1) << line;
+        EXPECT_EQ(line_move_after_repetition(fen, before, info.pv), -1) << line;
         if (!info.bound.empty()) { EXPECT_EQ(info.pv.size(), 1u) << line; }
     }
     const Info last = parse_info(a.infos.back());
@@ -208,6 +238,29 @@ TEST(UciLines, SelfPlayGameEndsEveryAnswerWithTheMovePlayed) {
     }
     EXPECT_GE(moves.size(), 60u);
     EXPECT_GT(cut_short, 0);  // the game exercised the rule
+    q.send("quit");
+    EXPECT_EQ(q.wait_exit(), 0);
+}
+
+// A perpetual check (White's queen against three rooks): the lines end where the checks
+// repeat a position, whether it first stood in the line or in the game before it.
+TEST(UciLines, LinesEndAtARepeatedPosition) {
+    const std::string fen = "rr3r1k/pp6/8/8/8/8/PP1Q2PP/7K w - - 0 1";
+    const std::vector<std::string> games[] = {{}, {"d2h6", "h8g8", "h6g6", "g8h8", "g6h6", "h8g8"}};
+    PipedQuill q;
+    q.send("uci");
+    ASSERT_EQ(q.read_until("uciok").back(), "uciok");
+    for (const std::vector<std::string>& game : games) {
+        std::string position = "position fen " + fen;
+        if (!game.empty()) position += " moves";
+        for (const std::string& m : game) position += " " + m;
+        q.send(position);
+        q.send("go depth 8");
+        const std::vector<Answer> a = answers(q.read_until("bestmove", 5000));
+        ASSERT_EQ(a.size(), 1u);
+        check_answer(a[0], fen, game);
+        EXPECT_EQ(parse_info(a[0].infos.back()).score, "cp 0") << a[0].infos.back();
+    }
     q.send("quit");
     EXPECT_EQ(q.wait_exit(), 0);
 }
