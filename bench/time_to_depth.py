@@ -8,7 +8,7 @@ Each position is searched with "ucinewgame" (an empty table) before it; the thre
 the binaries, with --other) are alternated position by position, so that all see the same load
 of a shared machine. Prints the sum of the wall times of each binary and thread count (median
 over the rounds), each binary's ratio of its first thread count to the others, and with
---other each binary's times against the first binary's at the same thread count.
+--other each other binary's time as a multiple of the first binary's at the same thread count.
 """
 import argparse
 import os
@@ -109,4 +109,4 @@ for b in range(len(binaries)):
         print(f"time to depth, {label}{counts[0]} vs {t} threads: {med[(b, counts[0])] / med[(b, t)]:.2f}x shorter")
 for b in range(1, len(binaries)):
     for t in counts:
-        print(f"time to depth, #1 vs #{b + 1} at {t} threads: {med[(0, t)] / med[(b, t)]:.2f}x shorter")
+        print(f"time to depth at {t} threads, #{b + 1} against #1: {med[(b, t)] / med[(0, t)]:.2f}x the time")

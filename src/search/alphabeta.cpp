@@ -172,71 +172,66 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
 
     // With several threads, a move another thread is searching right now waits until this
     // node's other moves are done (the first move is always searched at once): the threads
-    // then spread over the node's moves instead of all searching the same subtree.
+    // then spread over the node's moves instead of all searching the same subtree. A thread
+    // marks the moves it searches here for the others to see.
     const bool defer_ok = d >= DEFER_MIN_DEPTH && search_threads() > 1;
-    auto defer = [&](Move m) { return defer_ok && searched && searched_elsewhere(searching_tag(k, m)); };
-    // The child search of m, marked as being searched while it runs.
-    auto search_child = [&](Move m, auto search) {
-        if (!defer_ok) return search();
-        const uint64_t tag = searching_tag(k, m);
-        mark_searching(tag);
-        const int s = search();
-        unmark_searching(tag);
-        return s;
+    Move deferred[DEFER_ROOM];  // captures first, as they were found; none beyond the room
+    int n_deferred = 0;
+    const auto defer = [&](Move m) {
+        if (!defer_ok || !searched || n_deferred == DEFER_ROOM || !searched_elsewhere(searching_tag(k, m)))
+            return false;
+        deferred[n_deferred++] = m;
+        return true;
     };
-    int cut = 0;  // the score of a cut-off
 
     // captures
-    auto search_capture = [&](Move m) {
-        if (!make_if_legal(m, side, last_move, k)) return false;
-        searched++;
-        if (d > 1) prefetch_tt(board[KEY_WORD]);
-        const int s = search_child(m, [&] { return pv_child(pv, side, d - 1, ply, m, a, b, count_nodes, null_ok); });
-        undomove(board, bindex, m, side, 1, k);
-        if (s >= b) {
-            save_to_tt(k, m, s, FLAG_LOWER, d);
-            cut = s;
-            return true;
-        }
-        if (s > a) {
-            a = s;
-            best = m;
-            flag = FLAG_EXACT;
-            pv_update(dist, m);
-        }
-        return false;
-    };
-    Move deferred_captures[MAX_MOVES];
-    int n_deferred_captures = 0;
     {
         Move list[MAX_MOVES];
         const int n = genmoves_attacks(list, side, last_move);
         for (int i = 0; i < n; i++) {
             if (TIMEOUT) return 0;
             const Move m = list[i];
-            if (move_id(m) == hash_id) continue;
-            if (defer(m)) {
-                deferred_captures[n_deferred_captures++] = m;
-                continue;
+            if (move_id(m) == hash_id || defer(m)) continue;
+            if (!make_if_legal(m, side, last_move, k)) continue;
+            searched++;
+            if (d > 1) prefetch_tt(board[KEY_WORD]);
+            if (defer_ok) mark_searching(searching_tag(k, m));
+            const int s = pv_child(pv, side, d - 1, ply, m, a, b, count_nodes, null_ok);
+            if (defer_ok) unmark_searching(searching_tag(k, m));
+            undomove(board, bindex, m, side, 1, k);
+            if (s >= b) {
+                save_to_tt(k, m, s, FLAG_LOWER, d);
+                return int16_t(s);
             }
-            if (search_capture(m)) return int16_t(cut);
+            if (s > a) {
+                a = s;
+                best = m;
+                flag = FLAG_EXACT;
+                pv_update(dist, m);
+            }
         }
     }
+    const int deferred_captures = n_deferred;
 
-    // quiet moves
+    // quiet moves, then the deferred moves
     {
         Move list[MAX_MOVES];
         const int n = genmoves_quiet(board, bindex, list, side, last_move, ply);
         const int st = static_score(side, in_check, ply);
         const int d1 = std::max(d - 1, 1), d2 = std::max(d - 2, 1);
-        auto search_quiet = [&](Move m) {
-            if (!make_if_legal(m, side, last_move, k)) return false;
+        for (int i = 0; i < n + n_deferred; i++) {
+            if (TIMEOUT) return 0;
+            const bool late = i >= n;
+            const Move m = late ? deferred[i - n] : list[i];
+            const bool capture = late && i - n < deferred_captures;  // searched as in its loop
+            if (!late && (move_id(m) == hash_id || defer(m))) continue;
+            if (!make_if_legal(m, side, last_move, k)) continue;
             searched++;
 
             // futility pruning at the frontier
             if (d == 1 && quiet_ok && !is_queen_promotion(m) && st + EvalPieceValues[QUEEN] < a) {
                 undomove(board, bindex, m, side, 1, k);
-                return false;
+                continue;
             }
             if (d > 1) prefetch_tt(board[KEY_WORD]);
 
@@ -244,8 +239,11 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
             int first_depth;
             bool research;
             const bool few_men = popcount(board[WHITE]) < 3 && popcount(board[BLACK]) < 3;
-            if (!pv && d >= 2 && ply - PLY >= LMR_MIN_DISTANCE && a <= NO_MATE_BOUND && d <= LMR_MAX_DEPTH &&
-                quiet_ok && !few_men && !kingincheck(board, 1 - side)) {
+            if (capture) {
+                first_depth = d - 1;
+                research = false;
+            } else if (!pv && d >= 2 && ply - PLY >= LMR_MIN_DISTANCE && a <= NO_MATE_BOUND && d <= LMR_MAX_DEPTH &&
+                       quiet_ok && !few_men && !kingincheck(board, 1 - side)) {
                 first_depth = d2 - 1;
                 research = true;
             } else if (quiet_ok) {
@@ -256,18 +254,16 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                 research = false;
             }
 
-            const int s = search_child(m, [&] {
-                int s = pv_child(pv, side, first_depth, ply, m, a, b, count_nodes, null_ok);
-                if (research && s > a) s = child(side, depth0 - 1, ply, m, a, b, count_nodes, null_ok);
-                return s;
-            });
+            if (defer_ok) mark_searching(searching_tag(k, m));
+            int s = pv_child(pv, side, first_depth, ply, m, a, b, count_nodes, null_ok);
+            if (research && s > a) s = child(side, depth0 - 1, ply, m, a, b, count_nodes, null_ok);
+            if (defer_ok) unmark_searching(searching_tag(k, m));
             undomove(board, bindex, m, side, 1, k);
 
             if (s >= b) {
-                remember_refutation(last_move, m, s, ply);
+                if (!capture) remember_refutation(last_move, m, s, ply);
                 save_to_tt(k, m, s, FLAG_LOWER, d);
-                cut = s;
-                return true;
+                return int16_t(s);
             }
             if (s > a) {
                 a = s;
@@ -275,29 +271,6 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                 flag = FLAG_EXACT;
                 pv_update(dist, m);
             }
-            return false;
-        };
-        Move deferred[MAX_MOVES];
-        int n_deferred = 0;
-        for (int i = 0; i < n; i++) {
-            if (TIMEOUT) return 0;
-            const Move m = list[i];
-            if (move_id(m) == hash_id) continue;
-            if (defer(m)) {
-                deferred[n_deferred++] = m;
-                continue;
-            }
-            if (search_quiet(m)) return int16_t(cut);
-        }
-
-        // the deferred moves, captures first as in the loops
-        for (int i = 0; i < n_deferred_captures; i++) {
-            if (TIMEOUT) return 0;
-            if (search_capture(deferred_captures[i])) return int16_t(cut);
-        }
-        for (int i = 0; i < n_deferred; i++) {
-            if (TIMEOUT) return 0;
-            if (search_quiet(deferred[i])) return int16_t(cut);
         }
     }
 

@@ -9,6 +9,8 @@
 // Nodes with less remaining depth neither mark nor defer: their subtrees are too small to be
 // worth the shared writes.
 constexpr int DEFER_MIN_DEPTH = 4;
+// Moves a node defers at most (few are searched elsewhere at once): room on every frame's stack.
+constexpr int DEFER_ROOM = 16;
 
 // The pair's word in the shared table: the position's key mixed with the move.
 inline uint64_t searching_tag(uint64_t key, Move move) {
