@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # quill against itself under the fastchess match manager, as UCI match testers run it: 20 games
-# at 5+0.05. fastchess checks every info line it reads; no "Illegal PV move" and no "Bestmove
-# does not match beginning of last PV" warning may appear, no game may be lost on time or by
+# at 5+0.05. fastchess checks every info line it reads; no "Illegal PV move", no "Bestmove
+# does not match beginning of last PV" and no "PV continues after threefold repetition" warning
+# may appear, no game may be lost on time or by
 # an illegal move. (fastchess's compliance steps are step 45.)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -47,11 +48,13 @@ fail() {
 cat "$work/match.out" "$work/fastchess.log" 2>/dev/null >"$work/all.out" || true
 illegal_pv=$(grep -c 'Illegal PV move' "$work/all.out" || true)
 bestmove_pv=$(grep -c 'Bestmove does not match beginning of last PV' "$work/all.out" || true)
+repetition_pv=$(grep -c 'PV continues after threefold repetition' "$work/all.out" || true)
 played=$(grep -c '^\[Result ' "$work/games.pgn" || true)
-echo "uci fastchess: $played games; warnings: $illegal_pv \"Illegal PV move\", $bestmove_pv \"Bestmove does not match beginning of last PV\""
+echo "uci fastchess: $played games; warnings: $illegal_pv \"Illegal PV move\", $bestmove_pv \"Bestmove does not match beginning of last PV\", $repetition_pv \"PV continues after threefold repetition\""
 [ "$played" -eq "$GAMES" ] || fail "expected $GAMES games, found $played"
 [ "$illegal_pv" -eq 0 ] || fail "illegal PV moves"
 [ "$bestmove_pv" -eq 0 ] || fail "a bestmove that does not begin the last PV"
+[ "$repetition_pv" -eq 0 ] || fail "a PV that runs on past a threefold repetition"
 if grep -Ei 'illegal move|loses on time|time forfeit|disconnect|crash' "$work/games.pgn" "$work/all.out"; then
     fail "a game ended by an illegal move, a time forfeit or a crash"
 fi
