@@ -92,16 +92,21 @@ void start_game(PipedQuill& q, const std::string& clock) {
     q.send(clock);
 }
 
+// A game whose engine is well into a 30-second search of its answer to e2e4.
+void start_long_search(PipedQuill& q) {
+    ASSERT_NO_FATAL_FAILURE(start_game(q, "st 30"));
+    q.send("usermove e2e4");
+    ASSERT_EQ(q.read_until("depth score").back(), "depth score time nodes move");
+    pause_ms(300);
+}
+
 }  // namespace
 
 // "?" ends a long search at once with a legal move; "quit" and the end of input end one.
 TEST(Listening, MoveNowQuitAndEndOfInputEndALongSearch) {
     {
         PipedQuill q;
-        start_game(q, "st 30");
-        q.send("usermove e2e4");
-        ASSERT_EQ(q.read_until("depth score").back(), "depth score time nodes move");
-        pause_ms(300);
+        ASSERT_NO_FATAL_FAILURE(start_long_search(q));
         const auto asked = Clock::now();
         q.send("?");
         const std::vector<std::string> seen = q.read_until("move ", PROMPT_MS);
@@ -120,10 +125,7 @@ TEST(Listening, MoveNowQuitAndEndOfInputEndALongSearch) {
     for (const bool by_quit : {true, false}) {
         SCOPED_TRACE(by_quit ? "quit" : "end of input");
         PipedQuill q;
-        start_game(q, "st 30");
-        q.send("usermove e2e4");
-        ASSERT_EQ(q.read_until("depth score").back(), "depth score time nodes move");
-        pause_ms(300);
+        ASSERT_NO_FATAL_FAILURE(start_long_search(q));
         const auto asked = Clock::now();
         if (by_quit) q.send("quit");
         else q.close_input();
