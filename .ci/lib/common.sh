@@ -1,5 +1,20 @@
 # Shell helpers the CI steps share; a step sources this from the repository root.
 
+# The test suites that hold the engine to a clock or a prompt answer. Each suite runs them
+# alone, after its other tests: beside a machine's worth of other jobs (some with eight search
+# threads, and slowed many times under a sanitizer) a search is starved of the time its bound
+# allows it, and the bound fails for no fault of the engine.
+TIMED_TESTS='^(AnswersInTime|Listening|Threads|ThreadsUci|ThreadsXboard|UciDuringSearch|UciLines)\.'
+
+# Runs the CTest suite of build folder $1 (further arguments go to ctest): the untimed tests
+# $2 at a time, then the timed ones one at a time.
+run_suite() {
+  local dir=$1 jobs=$2
+  shift 2
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" -E "$TIMED_TESTS" "$@"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -R "$TIMED_TESTS" "$@"
+}
+
 # Installs with apt-get those of the named Debian packages that are missing.
 need_packages() {
   local missing=() p

@@ -9,7 +9,9 @@ need_packages libtsan2  # the ThreadSanitizer runtime (GCC's); normally there wi
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_TSAN=ON
 cmake --build build-tsan -j "$(nproc)"
 export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1"
-ctest --test-dir build-tsan --output-on-failure -j 4 -R 'Threads|UciDuringSearch'
+# every one of these holds a search to a clock, and under this sanitizer each runs many times
+# slower: one at a time
+ctest --test-dir build-tsan --output-on-failure --no-tests=error -R 'Threads|UciDuringSearch'
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
