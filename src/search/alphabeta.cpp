@@ -147,6 +147,11 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
 
     // hash move
     int searched = 0;
+    // The line of a PV node. The table may narrow the window to the node's value; then the move
+    // the value comes from only reaches a bound: a cut-off at beta, or a score at alpha. So a
+    // PV node keeps the line of a cut-off, and of its best move while none raises alpha, or
+    // its line would end here, however deep the search below it went.
+    int best_below = -INF - 1;
     Move best = 0;
     int flag = FLAG_UPPER;
     if (hash_move) {
@@ -155,6 +160,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
             int s = child(side, d - 1, ply, hm, a, b, count_nodes, null_ok);
             undomove(board, bindex, hm, side, 1, k);
             if (s >= b) {
+                if (pv) pv_update(dist, hm);
                 if (piece_captured(hm) == EMPTY) remember_refutation(last_move, hm, s, ply);
                 save_to_tt(k, hm, s, FLAG_LOWER, d);
                 return int16_t(s);
@@ -164,6 +170,9 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                 a = s;
                 best = hm;
                 flag = FLAG_EXACT;
+                pv_update(dist, hm);
+            } else if (pv && !best && s > best_below) {
+                best_below = s;
                 pv_update(dist, hm);
             }
         }
@@ -200,6 +209,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
             if (defer_ok) unmark_searching(searching_tag(k, m));
             undomove(board, bindex, m, side, 1, k);
             if (s >= b) {
+                if (pv) pv_update(dist, m);
                 save_to_tt(k, m, s, FLAG_LOWER, d);
                 return int16_t(s);
             }
@@ -207,6 +217,9 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                 a = s;
                 best = m;
                 flag = FLAG_EXACT;
+                pv_update(dist, m);
+            } else if (pv && !best && s > best_below) {
+                best_below = s;
                 pv_update(dist, m);
             }
         }
@@ -261,6 +274,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
             undomove(board, bindex, m, side, 1, k);
 
             if (s >= b) {
+                if (pv) pv_update(dist, m);
                 if (!capture) remember_refutation(last_move, m, s, ply);
                 save_to_tt(k, m, s, FLAG_LOWER, d);
                 return int16_t(s);
@@ -269,6 +283,9 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
                 a = s;
                 best = m;
                 flag = FLAG_EXACT;
+                pv_update(dist, m);
+            } else if (pv && !best && s > best_below) {
+                best_below = s;
                 pv_update(dist, m);
             }
         }

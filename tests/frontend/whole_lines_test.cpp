@@ -1,0 +1,179 @@
+// The lines a user reads in both protocols: whole whatever move leads them, every MultiPV line
+// whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "board/types.h"
+#include "frontend/fen.h"
+#include "frontend/notation.h"
+#include "support/engine.h"
+#include "support/piped_engine.h"
+
+namespace {
+
+std::vector<std::string> words_of(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// The UCI lines of the output with the fields that depend on the clock masked.
+std::vector<std::string> uci_lines(const std::string& out) {
+    std::vector<std::string> lines;
+    for (const std::string& l : split_lines(out))
+        if (l.rfind("info depth ", 0) == 0 || l.rfind("bestmove ", 0) == 0)
+            lines.push_back(std::regex_replace(l, std::regex(" (time|nps) \\d+"), " $1 _"));
+    return lines;
+}
+
+// An xboard search line ("PLY SCORE TIME NODES MOVES") with its time masked, or "" for another line.
+std::string masked_xboard_line(const std::string& l) {
+    static const std::regex line(R"((\d+ -?\d+) \d+ (\d+ [a-h].*))");
+    std::smatch m;
+    return std::regex_match(l, m, line) ? m[1].str() + " _ " + m[2].str() : "";
+}
+
+std::vector<std::string> pv_of(const std::string& uci_line) {
+    const size_t at = uci_line.find(" pv ");
+    return at == std::string::npos ? std::vector<std::string>{} : words_of(uci_line.substr(at + 4));
+}
+
+std::string text_of(Move m) {
+    char text[MOVE_TEXT_SIZE];
+    move2alg(m, text);
+    const std::string s = text;
+    return s.substr(0, s.find(' '));
+}
+
+// Whether the game ends after moves from fen: no legal move is left, or the last position
+// stood before in the line.
+bool ends_the_game(const std::string& fen, const std::vector<std::string>& moves) {
+    set_position(fen.c_str());
+    int side = SOM;
+    Move last = 0;
+    std::vector<uint64_t> keys{BOARD[KEY_WORD]};
+    Move list[MAX_MOVES];
+    for (const std::string& text : moves) {
+        const int n = genmoves_general(BOARD, BINDEX, list, side, last);
+        int found = -1;
+        for (int j = 0; j < n; j++)
+            if (text_of(list[j]) == text) found = j;
+        if (found < 0) return false;
+        domove(BOARD, BINDEX, list[found], side, 1, last);
+        last = list[found];
+        side = 1 - side;
+        keys.push_back(BOARD[KEY_WORD]);
+    }
+    if (genmoves_general(BOARD, BINDEX, list, side, last) == 0) return true;
+    return std::find(keys.begin(), keys.end() - 1, keys.back()) != keys.end() - 1;
+}
+
+}  // namespace
+
+// A new best move at the root used to cut the line to the move and its reply, in every
+// protocol; the lines are now the search's whole ones (a line that only bounds the score has
+// the move alone: nothing below it was searched yet).
+TEST(WholeLines, UciLinesStayWholeWhenTheBestMoveChanges) {
+    const RunResult r = run_quill("uci\nposition startpos\ngo depth 10\n");
+    const std::vector<std::string> expected = {
+        "info depth 1 seldepth 1 score cp 60 time _ nodes 20 nps _ hashfull 0 pv g1f3",
+        "info depth 2 seldepth 2 score cp 0 time _ nodes 100 nps _ hashfull 0 pv g1f3 g8f6",
+        "info depth 3 seldepth 3 score cp 60 time _ nodes 693 nps _ hashfull 0 pv g1f3 g8f6 b1c3",
+        "info depth 4 seldepth 6 score cp 0 time _ nodes 1471 nps _ hashfull 0 pv g1f3 g8f6 b1c3 b8c6",
+        "info depth 5 seldepth 8 score cp 27 time _ nodes 3262 nps _ hashfull 1 pv g1f3 g8f6 b1c3 b8c6 e2e3",
+        "info depth 6 seldepth 11 score cp 0 time _ nodes 16063 nps _ hashfull 1 pv g1f3 g8f6 b1c3 b8c6 e2e3 d7d6",
+        "info depth 7 seldepth 11 score cp 22 time _ nodes 24216 nps _ hashfull 1 pv g1f3 g8f6 b1c3 b8c6 e2e3 d7d6 g2g3",
+        "info depth 8 seldepth 18 score cp 4 lowerbound time _ nodes 53585 nps _ hashfull 1 pv b1c3",
+        "info depth 8 seldepth 18 score cp 4 time _ nodes 75733 nps _ hashfull 2 pv b1c3 g8f6 e2e4 b8c6 d2d4 d7d5",
+        "info depth 9 seldepth 19 score cp 11 lowerbound time _ nodes 139792 nps _ hashfull 2 pv g1f3",
+        "info depth 9 seldepth 19 score cp 13 time _ nodes 172323 nps _ hashfull 2 pv g1f3 g8f6 b1c3 d7d6 e2e4 e7e5 "
+        "d2d4 b8c6 g2g3",
+        "info depth 10 seldepth 23 score cp 18 lowerbound time _ nodes 262802 nps _ hashfull 8 pv e2e3",
+        "info depth 10 seldepth 23 score cp 18 time _ nodes 298538 nps _ hashfull 8 pv e2e3 g8f6 g1f3 b8c6 b1c3 d7d5 "
+        "b2b3 e7e6 g2g3 f8c5",
+        "bestmove e2e3 ponder g8f6",
+    };
+    EXPECT_EQ(uci_lines(r.out), expected);
+}
+
+TEST(WholeLines, MultiPvLinesAreWhole) {
+    const RunResult r = run_quill("uci\nsetoption name MultiPV value 3\nposition startpos\ngo depth 10\n");
+    const std::vector<std::string> lines = uci_lines(r.out);
+    ASSERT_GE(lines.size(), 5u) << r.out;
+    const std::vector<std::string> last_iteration(lines.end() - 5, lines.end() - 2);
+    const std::vector<std::string> expected = {
+        "info depth 10 seldepth 23 multipv 1 score cp 10 time _ nodes 757056 nps _ hashfull 22 pv g2g3 g8f6 g1f3 "
+        "b8c6 d2d3 d7d5 b1d2 c8g4 b2b3 e7e5",
+        "info depth 10 seldepth 23 multipv 2 score cp 10 time _ nodes 757056 nps _ hashfull 22 pv b2b3 g8f6 g1f3 "
+        "b8c6 g2g3 d7d5 b1c3 c8g4 d2d4 d8d6",
+        "info depth 10 seldepth 23 multipv 3 score cp 9 time _ nodes 757056 nps _ hashfull 22 pv g1f3 g8f6 d2d4 "
+        "e7e6 b1c3 g7g6 e2e4 b8c6 e4e5 f6g4",
+    };
+    EXPECT_EQ(last_iteration, expected);
+}
+
+// The positions of the report that had short lines: the opening, two middlegames with tactics
+// and an endgame, three lines each. An exact line at depth 4 or more has four moves or more
+// unless the game ends inside it: a mate, or a position repeated, which the search scores a draw.
+TEST(WholeLines, ExactLinesHaveAtLeastFourMoves) {
+    const char* const fens[] = {
+        START_FEN,
+        "r1b1k2r/ppppnppp/2n2q2/2b5/3NP3/2P1B3/PP3PPP/RN1QKB1R w KQkq - 0 1",
+        "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1",
+        "8/8/1p3k2/p1p2p2/P1P2P2/1P3K2/8/8 w - - 0 1",
+    };
+    std::string input = "uci\nsetoption name MultiPV value 3\n";
+    for (const char* fen : fens) input += std::string("position fen ") + fen + "\ngo depth 10\n";
+    const RunResult r = run_quill(input, "", 300);
+    size_t fen = 0, exact = 0;
+    for (const std::string& line : uci_lines(r.out)) {
+        if (line.rfind("bestmove", 0) == 0) fen++;
+        if (line.rfind("info", 0) != 0 || line.find("bound") != std::string::npos) continue;
+        if (std::stoi(words_of(line)[2]) < 4 || line.find("score mate") != std::string::npos) continue;
+        exact++;
+        const std::vector<std::string> pv = pv_of(line);
+        if (pv.size() < 4) { EXPECT_TRUE(ends_the_game(fens[fen], pv)) << line; }
+    }
+    EXPECT_EQ(fen, std::size(fens));
+    EXPECT_GT(exact, 0u);
+}
+
+// The analysis of xboard prints each new best move with its line once its re-search is done.
+TEST(WholeLines, XboardAnalysisLinesAreWhole) {
+    PipedQuill q;
+    for (const char* c : {"xboard", "new", "sd 10", "analyze"}) q.send(c);
+    std::vector<std::string> seen = q.read_until("10 18 ");
+    const std::vector<std::string> closing = q.read_until("10 18 ");
+    seen.insert(seen.end(), closing.begin(), closing.end());
+    q.send("exit");
+    q.send("quit");
+    EXPECT_EQ(q.wait_exit(), 0);
+    std::vector<std::string> lines;
+    for (const std::string& l : seen)
+        if (!masked_xboard_line(l).empty()) lines.push_back(masked_xboard_line(l));
+    const std::vector<std::string> expected = {
+        "1 60 _ 20 g1f3",
+        "2 0 _ 100 g1f3 g8f6",
+        "3 60 _ 693 g1f3 g8f6 b1c3",
+        "4 0 _ 1471 g1f3 g8f6 b1c3 b8c6",
+        "5 27 _ 3262 g1f3 g8f6 b1c3 b8c6 e2e3",
+        "6 0 _ 16063 g1f3 g8f6 b1c3 b8c6 e2e3 d7d6",
+        "7 22 _ 24216 g1f3 g8f6 b1c3 b8c6 e2e3 d7d6 g2g3",
+        "8 4 _ 63530 b1c3 g8f6 e2e4 b8c6 d2d4 d7d5",
+        "8 4 _ 75733 b1c3 g8f6 e2e4 b8c6 d2d4 d7d5",
+        "9 13 _ 147679 g1f3 g8f6 b1c3 d7d6 e2e4 e7e5 d2d4 b8c6 g2g3",
+        "9 13 _ 172323 g1f3 g8f6 b1c3 d7d6 e2e4 e7e5 d2d4 b8c6 g2g3",
+        "10 18 _ 270449 e2e3 g8f6 g1f3 b8c6 b1c3 d7d5 b2b3 e7e6 g2g3 f8c5",
+        "10 18 _ 298538 e2e3 g8f6 g1f3 b8c6 b1c3 d7d5 b2b3 e7e6 g2g3 f8c5",
+    };
+    EXPECT_EQ(lines, expected);
+}
