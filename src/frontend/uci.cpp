@@ -226,7 +226,7 @@ void uci_position(const char* args) {
 
     if (i < words.size() && words[i] == "moves") i++;
     for (; i < words.size(); i++) {
-        const Move m = legal_user_move(move_parser(words[i].c_str(), BINDEX, SOM));
+        const Move m = user_move_from_text(words[i].c_str());
         if (!m) {
             std::printf("info string illegal move %s\n", words[i].c_str());
             break;

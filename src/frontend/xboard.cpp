@@ -121,6 +121,10 @@ Move legal_user_move(Move parsed) {
     return 0;
 }
 
+Move user_move_from_text(const char* text) {
+    return is_coordinate_move(text) ? legal_user_move(move_parser(text, BINDEX, SOM)) : 0;
+}
+
 void new_game(const char* fen) {
     setboard(fen);
     init_tt();
@@ -254,7 +258,7 @@ Next cmd_usermove(const char*, const char* args) {
     char text[WORD_SIZE];
     if (!first_word(args, text, sizeof text)) return Next::Continue;
     ensure_position();
-    const Move m = legal_user_move(move_parser(text, BINDEX, SOM));
+    const Move m = user_move_from_text(text);
     if (!m) {
         std::printf("Illegal move: %s\n", text);
         return Next::Continue;

@@ -19,6 +19,9 @@ double budget_for_clock(double time_left_cs, double otherwise);
 // The legal move of the position that a parsed user move stands for, or 0. An opponent's
 // castling is judged by the rules of chess, not by the generators' stricter conditions.
 Move legal_user_move(Move parsed);
+// The legal move a user's text names, or 0: the text is two squares and at most a promotion
+// letter ("e2e4", "e7e8q"); anything after them makes it no move at all.
+Move user_move_from_text(const char* text);
 
 void new_game(const char* fen);
 

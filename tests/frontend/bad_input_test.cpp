@@ -74,7 +74,9 @@ TEST(BadInput, RepliesAndStateLeftAlone) {
         {"over-long unknown line", std::string(600, 'x') + "\n" + probe, START + AFTER_E4},
         {"over-long move text is cut", "new\nforce\nusermove " + long_z + "\nusermove e2e4\n",
          START + "Illegal move: " + std::string(255 - 9, 'z') + "\n" + AFTER_E4},
-        {"move text with trailing characters", "new\nforce\nusermove e2e4" + std::string(20, 'x') + "\n", START + AFTER_E4},
+        // text after the squares makes it no move: refused, not played
+        {"move text with trailing characters", "new\nforce\nusermove e2e4" + std::string(20, 'x') + "\n",
+         START + "Illegal move: e2e4" + std::string(20, 'x') + "\n"},
         {"usermove and result without argument", "new\nusermove\nusermove   \nresult\nresult \n" + forced_e4,
          START + AFTER_E4},
         {"illegal and malformed moves",
