@@ -1,6 +1,7 @@
 // FEN placement walk, castle rights, side to move and the key with its en-passant term.
 #include "frontend/fen.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <initializer_list>
@@ -85,9 +86,21 @@ Move implied_double_step(const char* field) {
 
 constexpr Bitboard FIRST_AND_LAST_RANK = 0xFF000000000000FFULL;
 
+// A clock beyond any game's: the fifty-move rule only asks whether it has reached 100.
+constexpr int HALFMOVE_CLOCK_MAX = 9999;
+
+// The half-move clock field: its digits, or 0 when it holds none; cut at HALFMOVE_CLOCK_MAX.
+int read_halfmove_clock(const char* field) {
+    if (*field < '0' || *field > '9') return 0;
+    int clock = 0;
+    for (const char* c = field; *c >= '0' && *c <= '9'; c++) clock = std::min(clock * 10 + (*c - '0'), HALFMOVE_CLOCK_MAX);
+    return clock;
+}
+
 }  // namespace
 
 Move setup_last_move = 0;
+int setup_halfmove_clock = 0;
 
 bool fen_is_playable(const char* fen, int side_before) {
     char placement[FIELD_MAX + 1], side[FIELD_MAX + 1];
@@ -108,11 +121,13 @@ bool fen_is_playable(const char* fen, int side_before) {
 }
 
 void setboard(const char* fen) {
-    char placement[FIELD_MAX + 1], side[FIELD_MAX + 1], castling[5], en_passant[3];
+    char placement[FIELD_MAX + 1], side[FIELD_MAX + 1], castling[5], en_passant[3], halfmoves[8];
     const char* rest = next_field(fen, placement, FIELD_MAX);
     rest = next_field(rest, side, FIELD_MAX);
     rest = next_field(rest, castling, 4);
-    next_field(rest, en_passant, 2);
+    rest = next_field(rest, en_passant, 2);
+    next_field(rest, halfmoves, 7);
+    setup_halfmove_clock = read_halfmove_clock(halfmoves);
 
     for (uint64_t& code : BINDEX) code = EMPTY;
     for (Bitboard& word : BOARD) word = 0;

@@ -5,13 +5,18 @@
 
 constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-// Reads the placement, side, castling and en-passant fields; move numbers are ignored.
+// Reads the placement, side, castling, en-passant and half-move clock fields; the move
+// number is ignored.
 void setboard(const char* fen);
 
 // The pawn double step that the en-passant field of the last set-up stands for, when a pawn of
 // the side to move can take it; 0 otherwise. The callers play on from it as their last move, so
 // the capture is generated and accepted and the key loses its en-passant term after one move.
 extern Move setup_last_move;
+
+// The half-move clock field of the last set-up: plies since the last capture or pawn move,
+// 0 when missing or unreadable. The game record counts on from it.
+extern int setup_halfmove_clock;
 
 // Whether a FEN is a position the engine can play from: one king a side, the side not to move
 // not in check, no pawn on the first or last rank. side_before is the side to move that a

@@ -7,8 +7,10 @@
 
 #include "board/makemove.h"
 #include "frontend/commands.h"
+#include "frontend/fen.h"
 #include "frontend/xboard.h"
 #include "search/killers.h"
+#include "search/pv.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ struct PlayedMove {
     uint64_t key_before;
     Move last_move_before;
     int replied_before;
+    int clock_before;  // the half-move clock
 };
 
 // A ring: once it is full the oldest moves become fixed and cannot be taken back.
@@ -62,15 +65,17 @@ int game_ply() { return history_base + PLY; }
 void clear_game_record() {
     record_length = record_next = 0;
     history_base = 0;
+    HALFMOVE_CLOCK = setup_halfmove_clock;
 }
 
 void play_recorded_move(Move move, Move previous, int replied_before) {
     // undomove restores the rights from the move, so they come from the position, not the source
     const Move completed = with_rights(move & MOVE_PROPER_MASK, int(BOARD[CASTLE_WORD]));
-    Record[record_next] = {completed, SOM, BOARD[KEY_WORD], previous, replied_before};
+    Record[record_next] = {completed, SOM, BOARD[KEY_WORD], previous, replied_before, HALFMOVE_CLOCK};
     record_next = (record_next + 1) % GAME_RECORD_SIZE;
     record_length = std::min(record_length + 1, GAME_RECORD_SIZE);
     domove(BOARD, BINDEX, completed, SOM, 1, previous);
+    HALFMOVE_CLOCK = clock_after(HALFMOVE_CLOCK, completed);
     PLY++;
     if (PLY >= HISTORY_SLIDE_AT) slide_down();
 }
@@ -87,6 +92,7 @@ bool take_back_move() {
     Hash_Stack[PLY] = played.key_before;
     last_move = played.last_move_before;
     engine_replied = played.replied_before;
+    HALFMOVE_CLOCK = played.clock_before;
     if (PLY < HISTORY_RESTORE_BELOW && history_base > 0) slide_up();
     return true;
 }

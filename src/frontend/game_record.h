@@ -17,7 +17,8 @@ static_assert(HISTORY_SLIDE_AT < MAX_PLY && HISTORY_SLIDE <= HISTORY_SLIDE_AT - 
 // Plies played since the position was set up, however long the game (PLY is the window's).
 int game_ply();
 
-// Forgets every move: the position just set up is the start of a new record.
+// Forgets every move: the position just set up is the start of a new record, its half-move
+// clock the set-up's.
 void clear_game_record();
 
 // Makes move for the side to move as the command loop does (key kept, PLY advanced) and

@@ -33,6 +33,16 @@ inline void pv_update(int dist, Move move) {
     PV_LENGTH[dist] = n + 1;
 }
 
+// The game's half-move clock at the position searched (plies since the last capture or pawn
+// move), kept by the game record: a printed line ends at the move after which a draw by the
+// fifty-move rule can be claimed.
+extern int HALFMOVE_CLOCK;
+constexpr int FIFTY_MOVE_CLAIM = 100;
+// The half-move clock after move: a capture or a pawn's move starts it again.
+inline int clock_after(int clock, Move move) {
+    return piece_from(move) == PAWN || piece_captured(move) != EMPTY ? 0 : clock + 1;
+}
+
 // The line of the last completed iteration of the last root search; its first move is the move
 // the search returns (a single move when no iteration completed, empty after a book move or
 // when there is no legal move).

@@ -44,7 +44,8 @@ void set_single_move(PvLine& line, Move move) {
 // the line through a key collision); the line ends at the first that is not, or at a position
 // of the line or of the game before it, which the search scores as a draw: what the table
 // holds beyond it is no part of this line, and a match manager counts such a line on to a
-// threefold repetition.
+// threefold repetition. It also ends at the move after which the fifty-move rule lets a draw
+// be claimed, which the search does not see.
 void set_checked_line(PvLine& line, Move first, int side, Move last_move, int depth) {
     uint64_t keys[PV_MAX];
     const int cap = std::clamp(depth, 1, PV_MAX);
@@ -53,7 +54,8 @@ void set_checked_line(PvLine& line, Move first, int side, Move last_move, int de
     keys[0] = BOARD[KEY_WORD];
     domove(BOARD, BINDEX, line.moves[0], side, 1, last_move);
     const int searched = std::min(PV_LENGTH[1], PV_MAX - 1);
-    while (line.length < PV_MAX) {
+    int clock = clock_after(HALFMOVE_CLOCK, line.moves[0]);
+    while (line.length < PV_MAX && clock < FIFTY_MOVE_CLAIM) {
         Move next = 0;
         if (line.length - 1 < searched) {
             next = PV_TABLE[1][line.length - 1];
@@ -74,6 +76,7 @@ void set_checked_line(PvLine& line, Move first, int side, Move last_move, int de
         keys[line.length] = BOARD[KEY_WORD];
         line.moves[line.length] = list[j] & MOVE_PROPER_MASK;
         domove(BOARD, BINDEX, line.moves[line.length], mover, 1, line.moves[line.length - 1]);
+        clock = clock_after(clock, line.moves[line.length]);
         line.length++;
     }
     for (int i = line.length - 1; i >= 0; i--)

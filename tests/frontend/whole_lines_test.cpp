@@ -1,5 +1,6 @@
 // The lines a user reads in both protocols: whole whatever move leads them, every MultiPV line
-// whole.
+// whole, and no line running on past the move after which the fifty-move rule lets a draw be
+// claimed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +53,31 @@ std::string text_of(Move m) {
     move2alg(m, text);
     const std::string s = text;
     return s.substr(0, s.find(' '));
+}
+
+// The half-move clock after each move of moves played from fen (its own field counted on),
+// or an empty vector when a move is not legal.
+std::vector<int> clocks_along(const std::string& fen, const std::vector<std::string>& moves) {
+    int clock = std::stoi(words_of(fen)[4]);
+    set_position(fen.c_str());
+    int side = SOM;
+    Move last = 0;
+    std::vector<int> clocks;
+    for (const std::string& text : moves) {
+        Move list[MAX_MOVES];
+        const int n = genmoves_general(BOARD, BINDEX, list, side, last);
+        int found = -1;
+        for (int j = 0; j < n; j++)
+            if (text_of(list[j]) == text) found = j;
+        if (found < 0) return {};
+        const Move m = list[found];
+        clock = piece_from(m) == PAWN || piece_captured(m) != EMPTY ? 0 : clock + 1;
+        clocks.push_back(clock);
+        domove(BOARD, BINDEX, m, side, 1, last);
+        last = m;
+        side = 1 - side;
+    }
+    return clocks;
 }
 
 // Whether the game ends after moves from fen: no legal move is left, or the last position
@@ -176,4 +202,59 @@ TEST(WholeLines, XboardAnalysisLinesAreWhole) {
         "10 18 _ 298538 e2e3 g8f6 g1f3 b8c6 b1c3 d7d5 b2b3 e7e6 g2g3 f8c5",
     };
     EXPECT_EQ(lines, expected);
+}
+
+// The game's half-move clock (the FEN's field and the moves since, taken back with them)
+// ends every printed line at the move after which a draw can be claimed, in both protocols.
+// A rook against a bare king: no line resets the clock unless a pawn is in it.
+TEST(WholeLines, LinesEndWhereTheFiftyMoveRuleAllowsAClaim) {
+    const std::string rook = "8/8/8/3k4/8/8/8/R3K3 w - - ";
+    const std::string pawn = "8/8/8/3k4/8/8/P7/R3K3 w - - ";
+    const struct {
+        std::string commands;  // a session searching to depth 6 (a "quit" would end a UCI search)
+        std::string fen;       // where the lines start, with the clock there
+        int cap;               // the moves a line ends at, 0 where the rule does not bind
+    } cases[] = {
+        {"uci\nposition fen " + rook + "97 120\ngo depth 6\n", rook + "97 120", 3},
+        {"uci\nposition fen " + rook + "99 120\ngo depth 6\n", rook + "99 120", 1},
+        {"uci\nposition fen " + rook + "100 120\ngo depth 6\n", rook + "100 120", 1},  // a claim is due: the move alone
+        {"uci\nposition fen " + rook + "0 120\ngo depth 6\n", rook + "0 120", 0},
+        {"uci\nposition fen " + rook + "99999999999 120\ngo depth 6\n", rook + "9999 120", 1},  // read without overflow
+        // the moves since the set-up count on; a pawn's move starts again at zero
+        {"uci\nposition fen 8/8/8/3k4/8/8/8/R3K3 b - - 92 120 moves d5d4 e1e2 d4d5 e2e1 d5d4\ngo depth 6\n",
+         "8/8/8/8/3k4/8/8/R3K3 w - - 97 123", 3},
+        {"uci\nposition fen " + pawn + "98 120 moves a2a3 d5d4 a1a2\ngo depth 6\n",
+         "8/8/8/8/3k4/P7/R7/4K3 b - - 2 121", 0},
+        {"xboard\nsetboard " + rook + "97 120\nsd 6\ngo\nquit\n", rook + "97 120", 3},
+        // two moves made, one taken back: one move on the clock
+        {"xboard\nsetboard " + rook + "96 120\nforce\nusermove e1e2\nusermove d5d4\nundo\nsd 6\ngo\nquit\n",
+         "8/8/8/3k4/8/8/4K3/R7 b - - 97 120", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commands);
+        const RunResult r = run_quill(c.commands);
+        size_t longest = 0;
+        for (const std::string& l : split_lines(r.out)) {
+            std::vector<std::string> moves;
+            if (l.rfind("info depth ", 0) == 0) {
+                moves = pv_of(l);
+            } else if (!masked_xboard_line(l).empty()) {
+                moves = words_of(l);
+                moves.erase(moves.begin(), moves.begin() + 4);
+            } else {
+                continue;
+            }
+            if (!moves.empty() && (moves.back().back() == '!' || moves.back().back() == '?')) moves.back().pop_back();
+            const std::vector<int> clocks = clocks_along(c.fen, moves);
+            ASSERT_EQ(clocks.size(), moves.size()) << l;
+            const size_t claim = size_t(std::find_if(clocks.begin(), clocks.end(), [](int n) { return n >= 100; }) - clocks.begin());
+            EXPECT_GE(claim + 1, clocks.size()) << "a line runs on past a claim: " << l;
+            longest = std::max(longest, moves.size());
+        }
+        if (c.cap) {
+            EXPECT_EQ(longest, size_t(c.cap)) << r.out;
+        } else {
+            EXPECT_GE(longest, 6u) << r.out;
+        }
+    }
 }
