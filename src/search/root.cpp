@@ -99,6 +99,8 @@ void print_info(int iteration, int score, const PvLine& line, ScoreBound bound =
         if (move[4] == ' ') move[4] = 0;
         used += std::snprintf(text + used, sizeof text - size_t(used), " %s", move);
     }
+    // a line that only bounds its score ends with "!" (at least the score) or "?" (at most)
+    if (bound != ScoreBound::Exact) std::snprintf(text + used, sizeof text - size_t(used), "%s", bound == ScoreBound::Lower ? "!" : "?");
     std::fputs(text, stdout);
     std::fputs("\n", stdout);
     std::fflush(stdout);
