@@ -357,15 +357,8 @@ SearchPlan plan_search(const GoLimits& g, int side, int depth_limit) {
 }
 
 void uci_score_text(int score, int game_ply, char* text, size_t size) {
-    if (score >= MATESCORE) {
-        const int plies = INF - score - game_ply;  // the winner's score is INF less the mate's ply
-        std::snprintf(text, size, "mate %i", std::max(1, (plies + 1) / 2));
-    } else if (score <= -MATESCORE) {
-        const int plies = score + INF - game_ply;
-        std::snprintf(text, size, "mate %i", -std::max(1, plies / 2));
-    } else {
-        std::snprintf(text, size, "cp %i", score);
-    }
+    if (const int moves = mate_moves(score, game_ply)) std::snprintf(text, size, "mate %i", moves);
+    else std::snprintf(text, size, "cp %i", score);
 }
 
 Next cmd_uci(const char*, const char*) {

@@ -91,8 +91,11 @@ void print_info(int iteration, int score, const PvLine& line, ScoreBound bound =
     reported_line = line;
     reported_detail = {bound, bound == ScoreBound::Exact ? score : bound_score, multipv};
     if (search_info_printer) return search_info_printer(iteration, score, line.moves[0]);
+    // the protocol's mates: 100000 + N for a mate in N moves, -100000 - N for being mated in N
+    const int mate = mate_moves(score, PLY);
+    const int shown = mate > 0 ? XBOARD_MATE_SCORE + mate : mate < 0 ? -XBOARD_MATE_SCORE + mate : score;
     char text[64 + PV_MAX * MOVE_TEXT_SIZE];
-    int used = std::snprintf(text, sizeof text, "%i %i %i %" PRIu64, iteration, score, int(elapsed * 100), NODECOUNT);
+    int used = std::snprintf(text, sizeof text, "%i %i %i %" PRIu64, iteration, shown, int(elapsed * 100), NODECOUNT);
     for (int i = 0; i < line.length; i++) {
         char move[MOVE_TEXT_SIZE];
         move2alg(line.moves[i], move);

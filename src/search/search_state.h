@@ -1,6 +1,7 @@
 // The clock and result globals shared by the searches and the front end.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -30,6 +31,14 @@ inline double update_elapsed() {
 // Limits a front end may set for one search besides the budget: a node count and a mate distance in moves after which deepening stops (0: none).
 extern uint64_t search_node_limit;
 extern int search_mate_moves;
+
+// The mate a root score at game ply game_ply stands for, in moves: N when the side to move
+// mates in N, -N when it is mated in N, 0 when the score is no mate.
+inline int mate_moves(int score, int game_ply) {
+    if (score >= MATESCORE) return std::max(1, (INF - score - game_ply + 1) / 2);
+    if (score <= -MATESCORE) return -std::max(1, (score + INF - game_ply) / 2);
+    return 0;
+}
 
 // Whether a root score at game ply game_ply is a mate in moves moves or fewer for the side to move.
 inline bool mate_within(int score, int game_ply, int moves) {

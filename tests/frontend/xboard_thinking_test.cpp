@@ -1,5 +1,5 @@
-// What xboard shows of the engine's thinking: bound lines marked, and user moves with text
-// after their squares refused.
+// What xboard shows of the engine's thinking: mate scores in the protocol's mate convention,
+// bound lines marked, and user moves with text after their squares refused.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -28,6 +28,37 @@ size_t count_of(const std::vector<std::string>& lines, const std::string& line) 
 }
 
 }  // namespace
+
+// Mates are 100000 + N for a mate in N moves and -100000 - N for being mated in N; the score
+// of a bound line is the score beaten, a lower bound: its line ends with "!". The "eval score"
+// line and the result's mate test keep the search's own scores.
+TEST(XboardThinking, MateScoresAndBoundLines) {
+    const struct {
+        const char* commands;
+        std::vector<std::string> lines;
+        std::vector<std::string> after;  // lines that follow the search
+    } cases[] = {
+        {"setboard k7/8/1K6/8/8/8/8/7R w - - 0 1\nsd 3\ngo\n",
+         {"1 620 _ 13 h1h8!", "1 100001 _ 21 h1h8", "2 100001 _ 41 h1h8", "3 100001 _ 61 h1h8"}, {}},
+        {"setboard k7/8/2K5/8/8/8/8/7R w - - 0 1\nsd 4\ngo\n",
+         {"1 630 _ 23 h1d1", "2 630 _ 130 h1d1 a8a7", "3 635 _ 412 c6c7!", "3 100002 _ 434 c6c7 a8a7 h1a1",
+          "4 100002 _ 495 c6c7 a8a7 h1a1"},
+         {}},
+        {"setboard k7/8/1K6/8/8/8/8/7R b - - 0 1\nsd 3\ngo\n",
+         {"1 -610 _ 1 a8b8", "2 -100001 _ 18 a8b8 h1h8", "3 -100001 _ 20 a8b8 h1h8"}, {}},
+        // the engine mates as Black, counted from the game's ply
+        {"setboard 7r/8/8/8/8/2k5/8/K7 w - - 0 1\nsd 4\nusermove a1b1\nresult 0-1\n",
+         {"1 630 _ 22 h8h2", "2 625 _ 70 h8h1!", "2 630 _ 135 h8h1 b1a2 h1h2 a2a1", "3 635 _ 416 h8a8!",
+          "3 100002 _ 440 h8a8 b1c1 a8a1", "4 100002 _ 498 h8a8 b1c1 a8a1"},
+         {"eval score = 31996", "computer mates"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commands);
+        const std::vector<std::string> out = xboard_session(c.commands);
+        EXPECT_EQ(thinking(out), c.lines);
+        for (const std::string& l : c.after) EXPECT_EQ(count_of(out, l), 1u) << l;
+    }
+}
 
 // A game search from the opening: each move that beats the best in its null-window test is
 // shown with the score it beat and "!", then with its whole line once its re-search is done.

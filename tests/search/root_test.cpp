@@ -54,7 +54,8 @@ TEST_F(RootSearch, MateInTwoIsFoundAndScored) {
     const RootRun r = run_root(4);
     EXPECT_EQ(move_text(r.move), "g3g6");
     EXPECT_EQ(best_score, INF - 3);
-    EXPECT_EQ(r.lines.back().rfind("4 31997 ", 0), 0u) << r.lines.back();
+    // the line shows the mate as xboard reads one: 100000 + the moves to it
+    EXPECT_EQ(r.lines.back().rfind("4 100002 ", 0), 0u) << r.lines.back();
 }
 
 TEST_F(RootSearch, BudgetStopsTheSearchWithALegalMove) {
