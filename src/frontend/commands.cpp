@@ -77,6 +77,8 @@ const Command CommandTable[] = {
     {".", false, cmd_status, "in analysis mode: stat01: TIME NODES DEPTH MOVESLEFT TOTALMOVES CURMOVE"},
     {"hard", false, cmd_hard, "ponder: think on the opponent's time after moving"},
     {"easy", false, cmd_easy, "do not ponder"},
+    {"post", false, cmd_post, "show the search lines (the default)"},
+    {"nopost", false, cmd_nopost, "do not show the search lines"},
     {"hint", false, cmd_nothing, "accepted, no effect"},
     {"bk", false, cmd_nothing, "accepted, no effect"},
     {"help", false, cmd_help, "print this list"},

@@ -311,3 +311,13 @@ Next cmd_st(const char*, const char* args) {
     fixed_time_per_move = true;
     return Next::Continue;
 }
+
+Next cmd_post(const char*, const char*) {
+    show_thinking = true;
+    return Next::Continue;
+}
+
+Next cmd_nopost(const char*, const char*) {
+    show_thinking = false;
+    return Next::Continue;
+}

@@ -42,4 +42,6 @@ Next cmd_usermove(const char* line, const char* args);
 // Take-backs and the fixed time per move.
 Next cmd_undo(const char* line, const char* args);
 Next cmd_remove(const char* line, const char* args);
+Next cmd_post(const char* line, const char* args);
+Next cmd_nopost(const char* line, const char* args);
 Next cmd_st(const char* line, const char* args);

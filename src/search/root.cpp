@@ -21,6 +21,7 @@
 
 void (*search_info_printer)(int iteration, int score, Move move) = nullptr;
 bool analysis_lines = false;
+bool show_thinking = true;
 bool from_book = false;
 
 namespace {
@@ -91,6 +92,7 @@ void print_info(int iteration, int score, const PvLine& line, ScoreBound bound =
     reported_line = line;
     reported_detail = {bound, bound == ScoreBound::Exact ? score : bound_score, multipv};
     if (search_info_printer) return search_info_printer(iteration, score, line.moves[0]);
+    if (!show_thinking) return;
     // the protocol's mates: 100000 + N for a mate in N moves, -100000 - N for being mated in N
     const int mate = mate_moves(score, PLY);
     const int shown = mate > 0 ? XBOARD_MATE_SCORE + mate : mate < 0 ? -XBOARD_MATE_SCORE + mate : score;
@@ -404,7 +406,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
         }
     }
 
-    if (!search_info_printer) std::printf("depth score time nodes move\n");
+    if (!search_info_printer && show_thinking) std::printf("depth score time nodes move\n");
     if (const int lines = std::min(search_multipv, n); lines > 1) {
         // MultiPV searches on this thread alone: no helper may end or overtake its iterations
         HELPER_REACHED_LIMIT.store(false);

@@ -17,6 +17,9 @@ extern void (*search_info_printer)(int iteration, int score, Move move);
 // Analysis prints a new best move once its re-search has its score and line; a game prints it
 // before the re-search, with the score it beat.
 extern bool analysis_lines;
+// Whether the header and the information lines of the engine's own form are printed (xboard's
+// "post" and "nopost").
+extern bool show_thinking;
 // The information lines of the engine's own form show a mate in N moves as this + N.
 constexpr int XBOARD_MATE_SCORE = 100000;
 // Whether the last rootsearch answered from the opening book.

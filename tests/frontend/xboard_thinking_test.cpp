@@ -1,5 +1,6 @@
 // What xboard shows of the engine's thinking: mate scores in the protocol's mate convention,
-// bound lines marked, and user moves with text after their squares refused.
+// bound lines marked, thinking output switched by "post" and "nopost", and user moves with
+// text after their squares refused.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -79,6 +80,31 @@ TEST(XboardThinking, FailHighLinesEndWithAnExclamationMark) {
     const std::vector<std::string> out = xboard_session("new\nsd 9\ngo\n");
     EXPECT_EQ(thinking(out), expected);
     EXPECT_EQ(count_of(out, "move g1f3 "), 1u);
+}
+
+// "nopost" (xboard's Show Thinking off) silences the header and the search lines of games and
+// analyses until "post"; the moves and the eval line stay.
+TEST(XboardThinking, PostAndNopostSwitchTheSearchLines) {
+    const struct {
+        const char* commands;
+        bool shown;
+    } cases[] = {
+        {"new\nsd 3\nusermove e2e4\n", true},  // thinking is on by default
+        {"new\nnopost\nsd 3\nusermove e2e4\n", false},
+        {"new\nnopost\npost\nsd 3\nusermove e2e4\n", true},
+        {"new\nsd 3\nnopost\ngo\npost\nusermove g8f6\n", true},  // the second search only
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commands);
+        const std::vector<std::string> out = xboard_session(c.commands);
+        EXPECT_EQ(thinking(out).size(), c.shown ? 3u : 0u);
+        EXPECT_EQ(count_of(out, "depth score time nodes move"), c.shown ? 1u : 0u);
+        size_t moves = 0;
+        for (const std::string& l : out) moves += l.rfind("move ", 0) == 0;
+        EXPECT_EQ(moves, 1u + (std::string(c.commands).find("go") != std::string::npos));
+    }
+    const std::vector<std::string> analysis = xboard_session("new\nsd 3\nnopost\nanalyze\nexit\n");
+    EXPECT_TRUE(thinking(analysis).empty());
 }
 
 // A user move is its squares and a promotion letter, nothing more: text after them makes it
