@@ -97,10 +97,17 @@ void print_book_info(Move move) {
 // The last information line of a search names the move about to be played. When it does not
 // (a time-out after another move beat the best in a null-window test, a MultiPV line other
 // than the first) the last completed iteration's line is printed again; a book move, or a
-// search that completed no iteration, gets a line with the move alone.
+// search that completed no iteration, gets a line with the move alone. A MultiPV search cut
+// short ("stop", the clock) prints every line of its last completed iteration again instead,
+// so that the lines a front end shows last are of one iteration, with the final counts.
 void print_line_of(Move best) {
     const PvLine& last = info_pv();
     const InfoDetail& detail = info_detail();
+    if (TIMEOUT && search_multipv > 1 && root_completed_depth() > 0 && move_id(root_pv().moves[0]) == move_id(best)) {
+        update_elapsed();
+        print_completed_lines();
+        return;
+    }
     if (printed_lines && last.length > 0 && move_id(last.moves[0]) == move_id(best) && detail.multipv <= 1 &&
         detail.bound == ScoreBound::Exact)
         return;

@@ -30,6 +30,7 @@ PvLine completed_line;  // the last completed iteration's
 PvLine reported_line;   // the one the information line being printed shows
 InfoDetail reported_detail;
 int completed_depth = 0, completed_score = 0;
+int completed_multipv = 0;  // lines of the last completed MultiPV iteration (0: a single-line search)
 
 int find_move(const Move* list, int n, Move id);
 
@@ -209,6 +210,7 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
         completed_line = root_lines[0].line;
         completed_depth = i;
         completed_score = score;
+        completed_multipv = lines;
         completed = i;
         if (mate_within(score, PLY, search_mate_moves)) break;
     }
@@ -373,6 +375,14 @@ void print_completed_line() {
         print_info(completed_depth, completed_score, completed_line, ScoreBound::Exact, 0, search_multipv > 1 ? 1 : 0);
 }
 
+void print_completed_lines() {
+    if (completed_multipv == 0) return print_completed_line();
+    for (int l = 0; l < completed_multipv; l++) {
+        const RootLine& r = root_lines[l];
+        print_info(completed_depth, r.score, r.line, r.exact ? ScoreBound::Exact : ScoreBound::Upper, r.score, l + 1);
+    }
+}
+
 Move rootsearch(int side, int depth_limit, Move last_move) {
     depth_limit = std::min(depth_limit, search_depth_cap);
     max_time_per_move = std::min(max_time_per_move, search_time_cap);
@@ -389,7 +399,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     publish_root_move(0, 0, 0);
 
     completed_line.length = 0;
-    completed_depth = completed_score = 0;
+    completed_depth = completed_score = completed_multipv = 0;
     Move list[MAX_MOVES];
     Move first = 0;
     const int n = root_moves(side, last_move, list, first);

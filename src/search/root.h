@@ -42,3 +42,5 @@ int root_completed_score();
 // Prints the last completed iteration's line again (its first MultiPV line), with the time and
 // nodes of now; nothing when no iteration completed.
 void print_completed_line();
+// The same for every line of a MultiPV search's last completed iteration, numbered from 1.
+void print_completed_lines();

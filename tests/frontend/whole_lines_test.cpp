@@ -1,6 +1,6 @@
 // The lines a user reads in both protocols: whole whatever move leads them, every MultiPV line
-// whole, and no line running on past the move after which the fifty-move rule lets a draw be
-// claimed.
+// whole and all of them again after "stop", and no line running on past the move after which
+// the fifty-move rule lets a draw be claimed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -202,6 +202,53 @@ TEST(WholeLines, XboardAnalysisLinesAreWhole) {
         "10 18 _ 298538 e2e3 g8f6 g1f3 b8c6 b1c3 d7d5 b2b3 e7e6 g2g3 f8c5",
     };
     EXPECT_EQ(lines, expected);
+}
+
+// "stop" during a MultiPV search: the answer ends with all K lines of the last completed
+// iteration again, as they were printed but for the counts of now, then the first's bestmove.
+TEST(WholeLines, StopReprintsEveryMultiPvLine) {
+    constexpr int K = 3;
+    PipedQuill q;
+    q.send("uci");
+    q.read_until("uciok");
+    q.send("setoption name MultiPV value " + std::to_string(K));
+    q.send("position startpos");
+    q.send("go infinite");
+    std::vector<std::string> seen;
+    while (seen.empty() || seen.back().find("depth 7 seldepth") == std::string::npos ||
+           seen.back().find("multipv 3") == std::string::npos) {
+        const std::vector<std::string> more = q.read_until("info depth 7");
+        ASSERT_FALSE(more.empty());
+        seen.insert(seen.end(), more.begin(), more.end());
+    }
+    q.send("stop");
+    const std::vector<std::string> rest = q.read_until("bestmove");
+    seen.insert(seen.end(), rest.begin(), rest.end());
+    q.send("quit");
+    EXPECT_EQ(q.wait_exit(), 0);
+
+    const std::vector<std::string> lines = uci_lines([&] {
+        std::string out;
+        for (const std::string& l : seen) out += l + "\n";
+        return out;
+    }());
+    ASSERT_GE(lines.size(), size_t(2 * K + 1));
+    ASSERT_EQ(lines.back().rfind("bestmove ", 0), 0u);
+    // the answer's last K lines and the last complete group printed before them
+    const size_t reprint = lines.size() - 1 - K;
+    auto without_counts = [](const std::string& l) {
+        return std::regex_replace(l, std::regex(" (seldepth|nodes|hashfull) \\d+"), "");
+    };
+    size_t group = reprint;
+    while (group > 0 && lines[group - 1].find("multipv " + std::to_string(K) + " ") == std::string::npos) group--;
+    ASSERT_GE(group, size_t(K)) << "no complete group before the reprint";
+    group -= K;
+    for (int l = 0; l < K; l++) {
+        SCOPED_TRACE(lines[reprint + size_t(l)]);
+        EXPECT_NE(lines[reprint + size_t(l)].find("multipv " + std::to_string(l + 1) + " "), std::string::npos);
+        EXPECT_EQ(without_counts(lines[reprint + size_t(l)]), without_counts(lines[group + size_t(l)]));
+    }
+    EXPECT_EQ(words_of(lines.back())[1], pv_of(lines[reprint])[0]);
 }
 
 // The game's half-move clock (the FEN's field and the moves since, taken back with them)
