@@ -39,7 +39,7 @@ void set_single_move(PvLine& line, Move move) {
     line.length = 1;
 }
 
-// The root move first, then the line the search left below it and, where a table cut-off
+// The line of a root move: the move first, then the line the search left below it (below) and, where a table cut-off
 // ended that line early, the table's moves (as the search takes them: exact or lower-bound
 // entries; a mate found under the mate-distance bound is such a cut-off), up to depth moves in
 // all. Every move is checked to be legal in turn (a table move of another position can reach
@@ -48,19 +48,20 @@ void set_single_move(PvLine& line, Move move) {
 // holds beyond it is no part of this line, and a match manager counts such a line on to a
 // threefold repetition. It also ends at the move after which the fifty-move rule lets a draw
 // be claimed, which the search does not see.
-void set_checked_line(PvLine& line, Move first, int side, Move last_move, int depth) {
+void set_checked_line(PvLine& line, Move first, const Move* below, int below_length, int side, Move last_move,
+                      int depth) {
     uint64_t keys[PV_MAX];
     const int cap = std::clamp(depth, 1, PV_MAX);
     line.moves[0] = first & MOVE_PROPER_MASK;
     line.length = 1;
     keys[0] = BOARD[KEY_WORD];
     domove(BOARD, BINDEX, line.moves[0], side, 1, last_move);
-    const int searched = std::min(PV_LENGTH[1], PV_MAX - 1);
+    const int searched = std::min(below_length, PV_MAX - 1);
     int clock = clock_after(HALFMOVE_CLOCK, line.moves[0]);
     while (line.length < PV_MAX && clock < FIFTY_MOVE_CLAIM) {
         Move next = 0;
         if (line.length - 1 < searched) {
-            next = PV_TABLE[1][line.length - 1];
+            next = below[line.length - 1];
         } else if (line.length < cap) {
             const TTEntry* e = load_from_tt(BOARD[KEY_WORD]);
             if (e && (e->flag == FLAG_EXACT || e->flag == FLAG_LOWER)) next = e->bestmove;
@@ -191,7 +192,7 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
             if (TIMEOUT) break;
             RootLine& t = trial_lines[searched];
             t = {m, std::max(s, -INF), s > floor, {}};
-            if (t.exact) set_checked_line(t.line, m, side, last_move, i);
+            if (t.exact) set_checked_line(t.line, m, PV_TABLE[1], PV_LENGTH[1], side, last_move, i);
             else set_single_move(t.line, m);
         }
         update_elapsed();
@@ -231,10 +232,16 @@ int root_moves(int side, Move last_move, Move* list, Move& first) {
     return n;
 }
 
-// A helper's finished iteration taken over by the main thread: its move, then the table's line.
+// A helper's copy of the line its search left below the root move just searched, to publish
+// with the iteration (the main thread checks it when it takes the iteration over).
+void keep_below(PvLine& below) {
+    below.length = std::min(PV_LENGTH[1], PV_MAX);
+    std::copy(PV_TABLE[1], PV_TABLE[1] + below.length, below.moves);
+}
+
+// A helper's finished iteration taken over by the main thread: its move and line.
 void take_over(const HelperResult& h, int side, Move last_move) {
-    PV_LENGTH[1] = 0;  // the main thread's own line below the root is not this move's
-    set_checked_line(completed_line, h.move, side, last_move, h.iteration);
+    set_checked_line(completed_line, h.move, h.below.moves, h.below.length, side, last_move, h.iteration);
     completed_depth = h.iteration;
     completed_score = h.score;
     update_elapsed();
@@ -256,6 +263,7 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
     Move result = first;
     if (main) set_single_move(completed_line, first);
     PvLine line;  // the best line of the iteration being searched
+    HelperResult own;  // a helper's: the line below its best move of the iteration
     finished = 0;
     for (int completed = 0;;) {
         // a helper already finished a deeper iteration: take it over and go on beyond it
@@ -292,7 +300,8 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
             continue;
         }
         if (TIMEOUT) break;
-        if (main) set_checked_line(line, first, side, last_move, i);
+        if (main) set_checked_line(line, first, PV_TABLE[1], PV_LENGTH[1], side, last_move, i);
+        else keep_below(own.below);
 
         Move newbest = first;
         bool finished_now = true;
@@ -327,7 +336,8 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
                 list[j] = with_score(m, s);
                 newbest = m;
                 score = s;
-                if (main) set_checked_line(line, m, side, last_move, i);
+                if (main) set_checked_line(line, m, PV_TABLE[1], PV_LENGTH[1], side, last_move, i);
+                else keep_below(own.below);
                 if (main && analysis_lines) {
                     update_elapsed();
                     print_info(i, score, line);
@@ -352,7 +362,10 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
             }
         }
         if (main && !TIMEOUT) print_info(i, score, completed_line);
-        if (!main && !TIMEOUT) publish_helper_iteration(i, score, result, depth_limit);
+        if (!main && !TIMEOUT) {
+            own.iteration = i, own.score = score, own.move = result;
+            publish_helper_iteration(own, depth_limit);
+        }
         completed = i;
         completed_score = score;
         if (finished_now && !TIMEOUT) finished = i;

@@ -214,11 +214,12 @@ int helper_next_iteration(int completed, int depth_limit) {
     return i;
 }
 
-void publish_helper_iteration(int iteration, int score, Move move, int depth_limit) {
+void publish_helper_iteration(const HelperResult& finished, int depth_limit) {
+    const int iteration = finished.iteration;
     {
         std::lock_guard<std::mutex> guard(result_lock);
         if (iteration > deepest.iteration) {
-            deepest = HelperResult{iteration, score, move};
+            deepest = finished;
             DEEPEST_FINISHED.store(iteration, std::memory_order_relaxed);
         }
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "board/types.h"
+#include "search/pv.h"
 
 constexpr int MAX_SEARCH_THREADS = 256;
 
@@ -50,14 +51,15 @@ extern std::atomic<bool> HELPER_REACHED_LIMIT;
 void enter_iteration(int iteration);
 void leave_iteration(int iteration);
 int helper_next_iteration(int completed, int depth_limit);
-void publish_helper_iteration(int iteration, int score, Move move, int depth_limit);
-
-// The deepest iteration a helper finished in this search (iteration 0: none).
+// The deepest iteration a helper finished in this search (iteration 0: none): its score, its
+// move and the line the helper's search left below that move.
 struct HelperResult {
     int iteration = 0;
     int score = 0;
     Move move = 0;
+    PvLine below;
 };
+void publish_helper_iteration(const HelperResult& finished, int depth_limit);
 HelperResult deepest_helper_result();
 
 // Called by init_tt: the helpers clear their killers and counter moves before their next search.
