@@ -9,6 +9,7 @@
 #include "book/book.h"
 #include "frontend/analysis.h"
 #include "frontend/console_tests.h"
+#include "frontend/start_up.h"
 #include "frontend/input.h"
 #include "frontend/platform.h"
 #include "frontend/ponder.h"
@@ -148,10 +149,7 @@ void print_banner() {
 void start_up() {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stdin, nullptr, _IONBF, 0);
-    init_bitboards();
-    clear_killers_and_counters();
-    init_attack_tables();
-    init_tt();
+    init_engine();
     book_open();
     print_banner();
     std::signal(SIGINT, SIG_IGN);

@@ -10,7 +10,7 @@
 #include "board/perft.h"
 #include "frontend/fen.h"
 #include "frontend/notation.h"
-#include "frontend/settings.h"
+#include "search/limits.h"
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/tt.h"

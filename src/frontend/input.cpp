@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "frontend/platform.h"
-#include "search/root_limits.h"
-#include "search/search_state.h"
+#include "search/limits.h"
+#include "search/timeman.h"
 
 double (*ponder_hit_budget)(double time_left_cs) = nullptr;
 void (*analysis_status_printer)() = nullptr;
@@ -40,14 +40,8 @@ struct Input {
     bool ponder_outcome = false;  // a hit or a stop has come
     double ponder_clock_cs = -1;  // from a "time" line during the ponder
 
-    // a UCI ponder search: "ponderhit" gives it the go's budget, counted from the hit, which the
-    // search takes up at its next clock test (uci_confirm_stop)
+    // a UCI ponder search: "ponderhit" gives it the go's budget, counted from the hit
     UciPonder uci_ponder;
-    bool uci_hit_pending = false;
-    Clock::time_point uci_hit_time;
-
-    std::thread watchdog;  // ends a search that a ponder hit gave a budget
-    bool watching = false;
 
     std::string current;  // the line the xboard loop takes pieces from
     size_t offset = 0;
@@ -91,17 +85,6 @@ void request_stop() {
     in_q.ponder_outcome = true;
 }
 
-// A ponder hit's budget, as a search on the engine's own time keeps it: no new iteration
-// after half of it, and the end at all of it.
-void watch(Clock::time_point half, Clock::time_point end) {
-    std::unique_lock<std::mutex> guard(in_q.lock);
-    in_q.changed.wait_until(guard, half, [] { return !in_q.watching; });
-    if (!in_q.watching) return;
-    STOP_AFTER_ITERATION = true;
-    in_q.changed.wait_until(guard, end, [] { return !in_q.watching; });
-    if (in_q.watching) STOP_REQUESTED = true;
-}
-
 // How the running search meets one line (with the lock held); true when the line is taken
 // here and never reaches the loop.
 bool react(const std::string& raw) {
@@ -127,10 +110,8 @@ bool react(const std::string& raw) {
         if (word == "ponderhit") {
             if (in_q.uci_ponder.on && !in_q.stopped) {
                 in_q.uci_ponder.on = false;
-                in_q.uci_hit_pending = true;
-                in_q.uci_hit_time = Clock::now();
                 in_q.until_stop = in_q.uci_ponder.until_stop_after_hit;
-                STOP_REQUESTED = true;  // the search's clock test then asks uci_confirm_stop
+                ponder_hit(Clock::now(), in_q.uci_ponder.hit_budget);
             }
             return true;
         }
@@ -156,11 +137,7 @@ bool react(const std::string& raw) {
                 in_q.hit = true;
                 in_q.ponder_outcome = true;
                 in_q.mode = Listening::Thinking;
-                const double seconds = ponder_hit_budget ? ponder_hit_budget(in_q.ponder_clock_cs) : 0.0;
-                in_q.watching = true;
-                const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-                const auto now = Clock::now();
-                in_q.watchdog = std::thread(watch, now + budget / 2, now + budget);
+                ponder_hit(Clock::now(), ponder_hit_budget ? ponder_hit_budget(in_q.ponder_clock_cs) : 0.0);
                 return true;
             }
             if (!passive(word)) request_stop();
@@ -248,8 +225,8 @@ bool next_whole_line(std::string& line) {
 
 void listen(Listening what, bool until_stop) {
     std::lock_guard<std::mutex> guard(in_q.lock);
+    if (what != Listening::Uci) time_forget_hit();
     STOP_REQUESTED = false;
-    STOP_AFTER_ITERATION = false;
     in_q.mode = what;
     in_q.until_stop = until_stop;
     in_q.stopped = in_q.hit = in_q.ponder_outcome = false;
@@ -266,15 +243,9 @@ void listen(Listening what, bool until_stop) {
 }
 
 void stop_listening() {
-    std::thread done;
-    {
-        std::lock_guard<std::mutex> guard(in_q.lock);
-        in_q.mode = Listening::Idle;
-        in_q.watching = false;
-        done = std::move(in_q.watchdog);
-        in_q.changed.notify_all();
-    }
-    if (done.joinable()) done.join();
+    std::lock_guard<std::mutex> guard(in_q.lock);
+    in_q.mode = Listening::Idle;
+    in_q.changed.notify_all();
 }
 
 bool quit_pending() {
@@ -298,23 +269,12 @@ void wait_for_ponder_outcome() {
 }
 
 void listen_uci(bool until_stop, const UciPonder& ponder) {
+    time_forget_hit();
     {
         std::lock_guard<std::mutex> guard(in_q.lock);
         in_q.uci_ponder = ponder;
-        in_q.uci_hit_pending = false;
     }
     listen(Listening::Uci, until_stop);
-}
-
-bool uci_confirm_stop() {
-    std::lock_guard<std::mutex> guard(in_q.lock);
-    if (in_q.stopped || !in_q.uci_hit_pending) return true;
-    in_q.uci_hit_pending = false;
-    STOP_REQUESTED = false;
-    // a hit that waited in the queue came before the search started
-    budget_origin = std::max(0.0, std::chrono::duration<double>(in_q.uci_hit_time - start).count());
-    max_time_per_move = budget_origin + in_q.uci_ponder.hit_budget;
-    return false;
 }
 
 void wait_for_uci_answer(bool proven) {

@@ -71,6 +71,11 @@ void move2alg(Move move, char* text) {
     text[5] = 0;
 }
 
+void move_text(Move move, char* text) {
+    move2alg(move, text);
+    if (text[4] == ' ') text[4] = 0;
+}
+
 void print_movealg(Move move) {
     char text[MOVE_TEXT_SIZE];
     move2alg(move, text);

@@ -12,18 +12,17 @@
 
 #include "board/movegen.h"
 #include "book/polyglot_key.h"
-#include "frontend/clock.h"
+#include "search/timeman.h"
 #include "frontend/fen.h"
 #include "frontend/game_record.h"
 #include "frontend/input.h"
 #include "frontend/notation.h"
 #include "frontend/output.h"
 #include "frontend/platform.h"
-#include "frontend/settings.h"
+#include "search/limits.h"
 #include "frontend/xboard.h"
 #include "search/root.h"
 #include "search/pv.h"
-#include "search/root_limits.h"
 #include "search/search_state.h"
 #include "search/threads.h"
 #include "search/tt.h"
@@ -58,28 +57,31 @@ void append_move(std::string& text, Move move) {
 }
 
 // "info depth D seldepth S [multipv K] score cp|mate X [lowerbound|upperbound] time T nodes N
-// nps R hashfull H pv M1 M2 ...": the line the root search is reporting (info_pv, info_detail).
+// nps R hashfull H pv M1 M2 ...". The last line printed is kept: the answer checks it.
 bool printed_lines = false;  // by the running search
+SearchReport last_report;
+PvLine last_line;
 
-void print_uci_info(int iteration, int, Move) {
+void print_uci_info(const SearchReport& r) {
+    if (r.kind == SearchReport::Kind::Start) return;
     printed_lines = true;
-    const InfoDetail& detail = info_detail();
-    const PvLine& pv = info_pv();
+    last_report = r;
+    last_line = *r.line;
+    last_report.line = &last_line;
     char score_text[32], head[256];
-    uci_score_text(detail.score, PLY, score_text, sizeof score_text);
-    const char* bound = detail.bound == ScoreBound::Lower ? " lowerbound" : detail.bound == ScoreBound::Upper ? " upperbound" : "";
+    uci_score_text(r.score, PLY, score_text, sizeof score_text);
+    const char* bound = r.bound == ScoreBound::Lower ? " lowerbound" : r.bound == ScoreBound::Upper ? " upperbound" : "";
     char multipv[24] = "";
-    if (detail.multipv > 0) std::snprintf(multipv, sizeof multipv, " multipv %i", detail.multipv);
-    const uint64_t nodes = search_node_count();
-    const uint64_t nps = elapsed > 0 ? uint64_t(double(nodes) / elapsed) : 0;
+    if (r.multipv > 0) std::snprintf(multipv, sizeof multipv, " multipv %i", r.multipv);
+    const uint64_t nps = r.time > 0 ? uint64_t(double(r.nodes) / r.time) : 0;
     std::snprintf(head, sizeof head,
                   "info depth %i seldepth %i%s score %s%s time %" PRId64 " nodes %" PRIu64 " nps %" PRIu64 " hashfull %i pv",
-                  iteration, std::max(iteration, SELDEPTH), multipv, score_text, bound, int64_t(elapsed * 1000), nodes,
+                  r.depth, std::max(r.depth, r.seldepth), multipv, score_text, bound, int64_t(r.time * 1000), r.nodes,
                   nps, tt_hashfull());
     std::string line = head;
-    for (int i = 0; i < pv.length; i++) {
+    for (int i = 0; i < r.line->length; i++) {
         line += ' ';
-        append_move(line, pv.moves[i]);
+        append_move(line, r.line->moves[i]);
     }
     line += '\n';
     std::fputs(line.c_str(), stdout);  // one write, so a "readyok" from the reader cannot split it
@@ -99,14 +101,12 @@ void print_book_info(Move move) {
 // than the first) the last completed iteration's line is printed again; a book move, or a
 // search that completed no iteration, gets a line with the move alone.
 void print_line_of(Move best) {
-    const PvLine& last = info_pv();
-    const InfoDetail& detail = info_detail();
-    if (printed_lines && last.length > 0 && move_id(last.moves[0]) == move_id(best) && detail.multipv <= 1 &&
-        detail.bound == ScoreBound::Exact)
+    if (printed_lines && last_line.length > 0 && move_id(last_line.moves[0]) == move_id(best) &&
+        last_report.multipv <= 1 && last_report.bound == ScoreBound::Exact)
         return;
     if (root_completed_depth() > 0 && move_id(root_pv().moves[0]) == move_id(best)) {
         update_elapsed();
-        print_completed_line();
+        report_completed_line();
         return;
     }
     if (from_book) return print_book_info(best);
@@ -244,21 +244,22 @@ namespace {
 // "searchmoves": the root moves named, as identities of the generated moves (a promotion
 // named with any piece stands for the one the generator makes); names that are not legal here
 // are left out.
-void set_search_moves(const std::vector<std::string>& texts) {
-    search_moves_count = 0;
+void set_search_moves(const std::vector<std::string>& texts, SearchLimits& limits) {
+    int& count = limits.search_moves_count;
+    count = 0;
     Move list[MAX_MOVES];
     const int n = genmoves_general(BOARD, BINDEX, list, SOM, last_move);
     for (const std::string& text : texts) {
         const Move parsed = move_parser(text.c_str(), BINDEX, SOM);
         if (!parsed) continue;
-        for (int i = 0; i < n && search_moves_count < MAX_MOVES; i++) {
+        for (int i = 0; i < n && count < MAX_MOVES; i++) {
             const bool same = move_id(list[i]) == move_id(parsed) ||
                               (piece_from(list[i]) == PAWN && piece_to(list[i]) != PAWN &&
                                sq_from(list[i]) == sq_from(parsed) && sq_to(list[i]) == sq_to(parsed));
-            if (same) SEARCH_MOVES[search_moves_count++] = move_id(list[i]);
+            if (same) limits.search_moves[count++] = move_id(list[i]);
         }
     }
-    if (!texts.empty() && search_moves_count == 0) std::printf("info string no legal move in searchmoves\n");
+    if (!texts.empty() && count == 0) std::printf("info string no legal move in searchmoves\n");
 }
 
 // Searches and prints the bestmove; false when "quit" came during the search. "go ponder"
@@ -278,17 +279,17 @@ bool uci_go(const char* args) {
     pondering.until_stop_after_hit = plan.until_stop && !open_ended;
     listen_uci(ponder || plan.until_stop, pondering);
     printed_lines = false;
-    set_search_moves(limits.search_moves);
-    budget_origin = 0;
-    max_time_per_move = ponder ? UNLIMITED_BUDGET : plan.budget;
-    search_node_limit = plan.nodes;
-    search_mate_moves = plan.mate_moves;
+    SearchLimits search = standing_limits();
+    set_search_moves(limits.search_moves, search);
+    search.budget = ponder ? UNLIMITED_BUDGET : plan.budget;
+    search.nodes = plan.nodes;
+    search.mate_moves = plan.mate_moves;
     Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
-    const Move best = rootsearch(SOM, plan.depth, last_move);
-    search_node_limit = UINT64_MAX;
-    search_mate_moves = 0;
-    search_moves_count = 0;
-    budget_origin = 0;
+    Move best;
+    {
+        const LimitsScope scope(search);
+        best = rootsearch(SOM, plan.depth, last_move);
+    }
     if (best) print_line_of(best);
     // a mate asked for and proven needs no "stop" (a ponder search still waits for its hit)
     wait_for_uci_answer(!from_book && mate_within(best_score, PLY, plan.mate_moves));
@@ -337,11 +338,6 @@ GoLimits parse_go(const char* args) {
     return g;
 }
 
-double uci_time_budget(double time_ms, double inc_ms, int moves_to_go) {
-    const int mtg = moves_to_go > 0 ? moves_to_go : UCI_DEFAULT_MOVES_TO_GO;
-    return clock_budget(time_ms, inc_ms, mtg, UCI_LATENCY_RESERVE_MS, 1.0);
-}
-
 SearchPlan plan_search(const GoLimits& g, int side, int depth_limit) {
     SearchPlan plan{UNLIMITED_BUDGET, depth_limit, false};
     if (g.depth > 0) plan.depth = std::min(g.depth, depth_limit);
@@ -372,8 +368,7 @@ Next cmd_uci(const char*, const char*) {
     if (!xboard_mode) std::fputs("\n", stdout);  // end the prompt's line, so "id" starts one
     uci_mode = true;
     mute_comments = true;
-    search_info_printer = print_uci_info;
-    stop_filter = uci_confirm_stop;
+    set_report_printer(print_uci_info);
     print_handshake();
     return Next::Continue;
 }

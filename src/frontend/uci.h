@@ -7,16 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "frontend/clock.h"
+#include "search/limits.h"
+#include "search/timeman.h"
 #include "frontend/commands.h"
 
 // Set by "uci" and never cleared: the rest of the run speaks UCI.
 extern bool uci_mode;
-
-constexpr double UCI_LATENCY_RESERVE_MS = LATENCY_RESERVE_MS;  // kept back for the pipe, the adapter and the GUI
-constexpr int UCI_DEFAULT_MOVES_TO_GO = HORIZON_MOVES;         // moves assumed left when the control does not say
-constexpr double UCI_MAX_SHARE = MAX_SHARE;                    // never plan more than this share of the usable time
-constexpr double UNLIMITED_BUDGET = 1e9;       // seconds: "infinite" and depth-only searches
 
 // What a "go" line asks for; times in milliseconds, -1 when not given.
 struct GoLimits {
@@ -41,8 +37,6 @@ struct SearchPlan {
 };
 
 GoLimits parse_go(const char* args);
-// The budget in seconds for one move with time_ms left on the clock.
-double uci_time_budget(double time_ms, double inc_ms, int moves_to_go);
 SearchPlan plan_search(const GoLimits& limits, int side, int depth_limit);
 // "cp S" or "mate M" (moves, negative when the side to move is mated) for a root score.
 void uci_score_text(int score, int game_ply, char* text, size_t size);

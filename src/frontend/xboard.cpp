@@ -8,18 +8,22 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "book/polyglot_key.h"
-#include "frontend/clock.h"
+#include "search/timeman.h"
 #include "frontend/fen.h"
 #include "frontend/analysis.h"
 #include "frontend/game_record.h"
 #include "frontend/input.h"
 #include "frontend/notation.h"
 #include "frontend/ponder.h"
-#include "frontend/settings.h"
+#include "search/limits.h"
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/threads.h"
 #include "search/tt.h"
+
+int max_moves = 0;
+double time_left_computer = 0.0;
+double time_left_opponent = 0.0;
 
 namespace {
 

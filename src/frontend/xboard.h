@@ -2,8 +2,15 @@
 #pragma once
 
 #include "frontend/commands.h"
+#include "search/report.h"
 
 extern const char* const ENGINE_NAME;
+
+// The xboard clock as the commands left it: the level's moves per control, and both clocks
+// in centiseconds.
+extern int max_moves;
+extern double time_left_computer;
+extern double time_left_opponent;
 
 // The budget "time" computes from the clock (centiseconds), the level's increment and move
 // count, and the game ply at the "time" command, which comes before the opponent's move.
@@ -21,6 +28,10 @@ double budget_for_clock(double time_left_cs, double otherwise);
 Move legal_user_move(Move parsed);
 
 void new_game(const char* fen);
+
+// The search's reports as xboard shows them: a header when a search starts, then per line
+// "ITERATION SCORE CENTISECONDS NODES MOVES...", the score being the one the line's move beat.
+void print_xboard_report(const SearchReport& r);
 
 Next cmd_xboard(const char* line, const char* args);
 Next cmd_protover(const char* line, const char* args);

@@ -2,33 +2,28 @@
 #include "search/root.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 #include <functional>
 
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "book/book.h"
-#include "frontend/notation.h"
-#include "frontend/settings.h"
+#include "search/limits.h"
 #include "search/alphabeta.h"
 #include "search/progress.h"
 #include "search/pv.h"
-#include "search/root_limits.h"
+#include "search/report.h"
 #include "search/search_state.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
-void (*search_info_printer)(int iteration, int score, Move move) = nullptr;
-bool analysis_lines = false;
 bool from_book = false;
 
 namespace {
 
 PvLine completed_line;  // the last completed iteration's
-PvLine reported_line;   // the one the information line being printed shows
-InfoDetail reported_detail;
 int completed_depth = 0, completed_score = 0;
+// What the running search obeys, copied from search_limits() when it starts.
+SearchLimits limits;
 
 int find_move(const Move* list, int n, Move id);
 
@@ -80,25 +75,22 @@ void set_checked_line(PvLine& line, Move first, int side, Move last_move, int de
         undomove(BOARD, BINDEX, line.moves[i], (side + i) & 1, 1, keys[i]);
 }
 
-// "ITERATION SCORE CENTISECONDS NODES" and then the line's moves, one write per line.
-// bound and bound_score say what the score of another protocol's line is (the xboard line of a
-// move that beat the best shows the score it beat); multipv numbers the line (0: single line).
-void print_info(int iteration, int score, const PvLine& line, ScoreBound bound = ScoreBound::Exact,
-                int bound_score = 0, int multipv = 0) {
-    reported_line = line;
-    reported_detail = {bound, bound == ScoreBound::Exact ? score : bound_score, multipv};
-    if (search_info_printer) return search_info_printer(iteration, score, line.moves[0]);
-    char text[64 + PV_MAX * MOVE_TEXT_SIZE];
-    int used = std::snprintf(text, sizeof text, "%i %i %i %" PRIu64, iteration, score, int(elapsed * 100), NODECOUNT);
-    for (int i = 0; i < line.length; i++) {
-        char move[MOVE_TEXT_SIZE];
-        move2alg(line.moves[i], move);
-        if (move[4] == ' ') move[4] = 0;
-        used += std::snprintf(text + used, sizeof text - size_t(used), " %s", move);
-    }
-    std::fputs(text, stdout);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
+// Hands one line up. For a bound, bound_score is the bound and score the score the line's move
+// beat; multipv numbers the line (0: the single line).
+void report_line(int iteration, int score, const PvLine& line, ScoreBound bound = ScoreBound::Exact,
+                 int bound_score = 0, int multipv = 0, SearchReport::Kind kind = SearchReport::Kind::Line) {
+    SearchReport r;
+    r.kind = kind;
+    r.depth = iteration;
+    r.seldepth = SELDEPTH;
+    r.score = bound == ScoreBound::Exact ? score : bound_score;
+    r.bound = bound;
+    r.beaten = score;
+    r.time = elapsed;
+    r.nodes = search_node_count();
+    r.line = &line;
+    r.multipv = multipv;
+    report(r);
 }
 
 int find_move(const Move* list, int n, Move id) {
@@ -107,20 +99,13 @@ int find_move(const Move* list, int n, Move id) {
     return -1;
 }
 
-// A new iteration starts only while more than half the budget is left, counted from where the
-// budget starts (the search's start, or a ponder hit).
-bool time_for_iteration() {
-    return max_time_per_move - budget_origin > 2 * (elapsed - budget_origin) &&
-           !STOP_AFTER_ITERATION.load(std::memory_order_relaxed);
-}
-
-// Keeps the moves of the list that SEARCH_MOVES names, in order; all of them when it names none
-// of them. Returns the count kept.
+// Keeps the moves of the list that the limits' search_moves name, in order; all of them when
+// they name none of them. Returns the count kept.
 int restrict_root(Move* list, int n) {
-    if (search_moves_count <= 0) return n;
+    if (limits.search_moves_count <= 0) return n;
     int kept = 0;
     for (int i = 0; i < n; i++)
-        if (find_move(SEARCH_MOVES, search_moves_count, list[i]) >= 0) list[kept++] = list[i];
+        if (find_move(limits.search_moves, limits.search_moves_count, list[i]) >= 0) list[kept++] = list[i];
     return kept ? kept : n;
 }
 
@@ -161,7 +146,7 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
     Move result = first;
     for (int completed = 0;;) {
         const int i = completed + 1;
-        if (i > depth_limit || !time_for_iteration()) break;
+        if (i > depth_limit || !may_start_iteration()) break;
         CURRENT_ITERATION = i;
         int searched = 0;
         for (; searched < n; searched++) {
@@ -192,7 +177,7 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
         });
         for (int l = 0; l < lines; l++) {
             const RootLine& r = root_lines[l];
-            print_info(i, r.score, r.line, r.exact ? ScoreBound::Exact : ScoreBound::Upper, r.score, l + 1);
+            report_line(i, r.score, r.line, r.exact ? ScoreBound::Exact : ScoreBound::Upper, r.score, l + 1);
         }
         result = root_lines[0].move;
         score = root_lines[0].score;
@@ -200,7 +185,7 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
         completed_depth = i;
         completed_score = score;
         completed = i;
-        if (mate_within(score, PLY, search_mate_moves)) break;
+        if (mate_within(score, PLY, limits.mate_moves)) break;
     }
     return result;
 }
@@ -226,7 +211,7 @@ void take_over(const HelperResult& h, int side, Move last_move) {
     completed_depth = h.iteration;
     completed_score = h.score;
     update_elapsed();
-    print_info(h.iteration, h.score, completed_line);
+    report_line(h.iteration, h.score, completed_line);
 }
 
 // Iterative deepening over the root list. helper is 0 for the main thread, which watches the
@@ -257,7 +242,7 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
         }
         const int i = main ? completed + 1 : helper_next_iteration(completed, depth_limit);
         if (i > depth_limit) break;
-        if (main && !time_for_iteration()) break;
+        if (main && !may_start_iteration()) break;
         CURRENT_ITERATION = i;
         // the helpers choose their iterations by where the threads are
         struct Searching {
@@ -298,11 +283,11 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
             domove(BOARD, BINDEX, m, side, 1, last_move);
             int s = -alphabeta(1 - side, i - 1, PLY + 1, m, int16_t(-score - 1), int16_t(-score), 1, 1);
             if (s > score) {
-                if (main && !TIMEOUT && !analysis_lines) {
+                if (main && !TIMEOUT && !limits.analysis_lines) {
                     update_elapsed();
                     PvLine just_m;
                     set_single_move(just_m, m);
-                    print_info(i, score, just_m, ScoreBound::Lower, s);
+                    report_line(i, score, just_m, ScoreBound::Lower, s);
                 }
                 s = -alphabeta(1 - side, i - 1, PLY + 1, m, -INF, int16_t(-score), 1, 1);
             }
@@ -316,9 +301,9 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
                 newbest = m;
                 score = s;
                 if (main) set_checked_line(line, m, side, last_move, i);
-                if (main && analysis_lines) {
+                if (main && limits.analysis_lines) {
                     update_elapsed();
-                    print_info(i, score, line);
+                    report_line(i, score, line);
                 }
             } else {
                 list[j] = with_score(m, s - j);
@@ -339,13 +324,13 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
                 completed_score = score;
             }
         }
-        if (main && !TIMEOUT) print_info(i, score, completed_line);
+        if (main && !TIMEOUT) report_line(i, score, completed_line);
         if (!main && !TIMEOUT) publish_helper_iteration(i, score, result, depth_limit);
         completed = i;
         completed_score = score;
         if (finished_now && !TIMEOUT) finished = i;
         first = newbest;
-        if (finished_now && mate_within(score, PLY, search_mate_moves)) break;
+        if (finished_now && mate_within(score, PLY, limits.mate_moves)) break;
     }
     return result;
 }
@@ -353,22 +338,25 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
 }  // namespace
 
 const PvLine& root_pv() { return completed_line; }
-const PvLine& info_pv() { return reported_line; }
-const InfoDetail& info_detail() { return reported_detail; }
 int root_completed_depth() { return completed_depth; }
 int root_completed_score() { return completed_score; }
 
-void print_completed_line() {
+void report_completed_line() {
     if (completed_depth > 0)
-        print_info(completed_depth, completed_score, completed_line, ScoreBound::Exact, 0, search_multipv > 1 ? 1 : 0);
+        report_line(completed_depth, completed_score, completed_line, ScoreBound::Exact, 0, limits.multipv > 1 ? 1 : 0,
+                    SearchReport::Kind::Final);
 }
 
 Move rootsearch(int side, int depth_limit, Move last_move) {
+    limits = search_limits();
     depth_limit = std::min(depth_limit, search_depth_cap);
-    max_time_per_move = std::min(max_time_per_move, search_time_cap);
+    // the node limit holds for this search only; alphabeta called on its own has none
+    struct NodeLimit {
+        NodeLimit(uint64_t nodes) { search_node_limit = nodes; }
+        ~NodeLimit() { search_node_limit = UINT64_MAX; }
+    } node_limit{limits.nodes};
     NODECOUNT = 0;
-    start = SearchClock::now();
-    elapsed = 0;
+    time_start(limits.budget);
     TIMEOUT = 0;
     search_visits = 0;
     SELDEPTH = 0;
@@ -387,7 +375,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     if (n == 0) return 0;
 
     const Move rights = Move(BOARD[CASTLE_WORD] & 15) << 30;
-    if (own_book && PLY <= BOOK_PLY_LIMIT) {
+    if (limits.own_book && PLY <= BOOK_PLY_LIMIT) {
         const Move book = book_move(BOARD, BINDEX, side, last_move);
         if (find_move(list, n, book) >= 0) {
             from_book = true;
@@ -396,16 +384,15 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
         }
     }
 
-    if (!search_info_printer) std::printf("depth score time nodes move\n");
-    if (const int lines = std::min(search_multipv, n); lines > 1) {
+    report({.kind = SearchReport::Kind::Start});
+    if (const int lines = std::min(limits.multipv, n); lines > 1) {
         // MultiPV searches on this thread alone: no helper may end or overtake its iterations
-        HELPER_REACHED_LIMIT.store(false);
+        LAST_ITERATION_FINISHED.store(false);
         DEEPEST_FINISHED.store(0);
         int score = -INF;
         set_single_move(completed_line, first);
         const Move result = search_lines(side, depth_limit, last_move, list, n, first, lines, score);
         update_elapsed();
-        std::fflush(stdout);
         best_score = score;
         return result;
     }
@@ -421,7 +408,6 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     }
 
     update_elapsed();
-    std::fflush(stdout);
     best_score = score;
     return result;
 }
