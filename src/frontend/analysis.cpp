@@ -8,7 +8,6 @@
 #include "frontend/input.h"
 #include "frontend/notation.h"
 #include "search/limits.h"
-#include "frontend/uci.h"
 #include "frontend/xboard.h"
 #include "search/progress.h"
 #include "search/root.h"

@@ -20,13 +20,6 @@
 #include "search/threads.h"
 #include "search/tt.h"
 
-int xboard_mode = 0;
-int force_mode = 0;
-int engine_replied = 0;
-Move last_move = 0;
-double level_time_per_move = 0.0;
-bool position_set = false;
-
 #if defined(_WIN32) || defined(__linux__)
 #define QUILL_NAME "Quill Vesk 0210 WZ"
 #else

@@ -1,4 +1,4 @@
-// Coordinate move notation and the board diagram.
+// Coordinate move notation.
 #pragma once
 
 #include "board/types.h"
@@ -11,7 +11,6 @@ void move2alg(Move move, char* text);
 void move_text(Move move, char* text);
 void print_movealg(Move move);
 void print_debug_movealg(Move move);
-void print_board();
 
 // Square number of a two-character name, or -1 when the text names no square.
 int parse_square(const char* text);

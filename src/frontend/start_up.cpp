@@ -2,6 +2,7 @@
 #include "frontend/start_up.h"
 
 #include "board/attacks.h"
+#include "frontend/output.h"
 #include "frontend/xboard.h"
 #include "search/killers.h"
 #include "search/report.h"
@@ -13,4 +14,5 @@ void init_engine() {
     init_attack_tables();
     init_tt();
     set_report_printer(print_xboard_report);
+    set_book_note_printer(print_book_note);
 }

@@ -3,5 +3,6 @@
 #pragma once
 
 // Builds the attack tables, clears the killers and counter moves, allocates the table from
-// max_mem_mb, and registers xboard's printer of the search's reports ("uci" replaces it).
+// max_mem_mb, and registers the printers of the book's notes and of the search's reports in
+// xboard's form ("uci" replaces the latter).
 void init_engine();

@@ -9,7 +9,7 @@
 
 #include "search/limits.h"
 #include "search/timeman.h"
-#include "frontend/commands.h"
+#include "frontend/command.h"
 
 // Set by "uci" and never cleared: the rest of the run speaks UCI.
 extern bool uci_mode;

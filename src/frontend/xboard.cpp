@@ -14,6 +14,7 @@
 #include "frontend/game_record.h"
 #include "frontend/input.h"
 #include "frontend/notation.h"
+#include "frontend/output.h"
 #include "frontend/ponder.h"
 #include "search/limits.h"
 #include "search/root.h"
@@ -21,6 +22,8 @@
 #include "search/threads.h"
 #include "search/tt.h"
 
+int xboard_mode = 0;
+double level_time_per_move = 0.0;
 int max_moves = 0;
 double time_left_computer = 0.0;
 double time_left_opponent = 0.0;
@@ -106,35 +109,6 @@ double budget_for_clock(double time_left_cs, double otherwise) {
     if (fixed_time_per_move || (time_left_cs < 0 && !clock_known)) return otherwise;
     if (time_left_cs < 0) time_left_cs = time_left_computer;
     return xboard_time_budget(time_left_cs, increment_seconds, max_moves, game_ply() / 2);
-}
-
-Move legal_user_move(Move parsed) {
-    if (!parsed) return 0;
-    if (castling_legal_by_rules(BOARD, BINDEX, SOM, parsed)) return parsed;
-    Move list[MAX_MOVES];
-    const int n = genmoves_general(BOARD, BINDEX, list, SOM, last_move);
-    for (int i = 0; i < n; i++) {
-        const Move legal = move_id(list[i]);
-        if (legal == move_id(parsed)) return parsed;
-        // an under-promotion stands for the queen promotion on the same squares
-        const int pt = piece_to(parsed);
-        if (is_queen_promotion(legal) && (pt == KNIGHT || pt == BISHOP || pt == ROOK) &&
-            (legal & ~(Move(15) << 22)) == (move_id(parsed) & ~(Move(15) << 22)))
-            return parsed;
-    }
-    return 0;
-}
-
-void new_game(const char* fen) {
-    setboard(fen);
-    init_tt();
-    PLY = 0;
-    force_mode = 0;
-    last_move = 0;
-    engine_replied = 0;
-    position_set = true;
-    last_move = setup_last_move;  // a double step the en-passant field implies
-    Hash_Stack[0] = BOARD[KEY_WORD];
 }
 
 Next cmd_xboard(const char*, const char*) {

@@ -1,10 +1,16 @@
 // The xboard protocol commands and the time budget.
 #pragma once
 
-#include "frontend/commands.h"
+#include "frontend/command.h"
+#include "frontend/game.h"
 #include "search/report.h"
 
 extern const char* const ENGINE_NAME;
+
+// Set by "xboard": a front end speaks the xboard protocol (no prompt).
+extern int xboard_mode;
+// The per-move time computed by the last "level"; used by "time".
+extern double level_time_per_move;
 
 // The xboard clock as the commands left it: the level's moves per control, and both clocks
 // in centiseconds.
@@ -23,11 +29,6 @@ double level_budget(int minutes, int seconds, double inc_seconds, int moves_per_
 // "time" when negative); otherwise when no clock applies ("st", or no clock given yet).
 double budget_for_clock(double time_left_cs, double otherwise);
 
-// The legal move of the position that a parsed user move stands for, or 0. An opponent's
-// castling is judged by the rules of chess, not by the generators' stricter conditions.
-Move legal_user_move(Move parsed);
-
-void new_game(const char* fen);
 
 // The search's reports as xboard shows them: a header when a search starts, then per line
 // "ITERATION SCORE CENTISECONDS NODES MOVES...", the score being the one the line's move beat.

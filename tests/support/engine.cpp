@@ -15,6 +15,7 @@
 #include "board/attacks.h"
 #include "frontend/commands.h"
 #include "frontend/fen.h"
+#include "frontend/game_record.h"
 #include "frontend/output.h"
 #include "frontend/start_up.h"
 #include "search/limits.h"
