@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "book/polyglot_key.h"
+#include "frontend/game_record.h"
 #include "frontend/input.h"
 #include "frontend/notation.h"
 #include "search/limits.h"
-#include "frontend/xboard.h"
 #include "search/progress.h"
 #include "search/root.h"
 #include "search/search_state.h"
