@@ -10,6 +10,7 @@
 #include "frontend/analysis.h"
 #include "frontend/console_tests.h"
 #include "frontend/start_up.h"
+#include "frontend/text.h"
 #include "frontend/input.h"
 #include "frontend/platform.h"
 #include "frontend/ponder.h"
@@ -33,8 +34,6 @@ namespace {
 Next cmd_quit(const char*, const char*) { return Next::End; }
 Next cmd_nothing(const char*, const char*) { return Next::Continue; }
 Next cmd_help(const char*, const char*);
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 }  // namespace
 

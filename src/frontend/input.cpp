@@ -2,7 +2,6 @@
 #include "frontend/input.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <thread>
 
 #include "frontend/platform.h"
+#include "frontend/text.h"
 #include "search/limits.h"
 #include "search/timeman.h"
 
@@ -51,25 +51,6 @@ struct Input {
 // Never destroyed: the reader may still sit in a read when the program exits.
 Input& in_q = *new Input;
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-// Words 0 and 1 of a line as the loop sees it: up to its first NUL.
-void words_of(const std::string& raw, std::string& word, std::string& arg) {
-    const char* c = raw.c_str();
-    auto take = [&c](std::string& into) {
-        into.clear();
-        while (*c && is_blank(*c)) c++;
-        while (*c && !is_blank(*c)) into += *c++;
-    };
-    take(word);
-    take(arg);
-}
-
-bool same_text(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 // Lines that change nothing a search depends on: they wait for the loop without ending an
 // analysis or a ponder search.
 bool passive(const std::string& word) {
@@ -90,7 +71,7 @@ void request_stop() {
 bool react(const std::string& raw) {
     if (in_q.mode == Listening::Idle) return false;
     std::string word, arg;
-    words_of(raw, word, arg);
+    first_two_words(raw.c_str(), word, arg);
     if (word == "quit") {
         // a script's quit ends the program when its turn comes; it only stops what would wait
         if (in_q.mode != Listening::Thinking || !in_q.script) request_stop();
@@ -133,7 +114,7 @@ bool react(const std::string& raw) {
             return false;
         case Listening::Pondering:
             if (word == "time") in_q.ponder_clock_cs = std::strtod(arg.c_str(), nullptr);
-            if (word.find("usermove") != std::string::npos && same_text(arg, in_q.ponder_text)) {
+            if (word.find("usermove") != std::string::npos && equal_ignoring_case(arg, in_q.ponder_text)) {
                 in_q.hit = true;
                 in_q.ponder_outcome = true;
                 in_q.mode = Listening::Thinking;

@@ -19,6 +19,7 @@
 #include "frontend/notation.h"
 #include "frontend/output.h"
 #include "frontend/platform.h"
+#include "frontend/text.h"
 #include "search/limits.h"
 #include "frontend/xboard.h"
 #include "search/root.h"
@@ -30,20 +31,6 @@
 bool uci_mode = false;
 
 namespace {
-
-std::vector<std::string> split_words(const char* text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (const char* c = text;; c++) {
-        if (*c == 0 || *c == ' ' || *c == '\t' || *c == '\r' || *c == '\n') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-            if (*c == 0) return words;
-        } else {
-            word += *c;
-        }
-    }
-}
 
 int64_t to_integer(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 

@@ -16,6 +16,7 @@
 #include "frontend/notation.h"
 #include "frontend/output.h"
 #include "frontend/ponder.h"
+#include "frontend/text.h"
 #include "frontend/xboard_clock.h"
 #include "search/limits.h"
 #include "search/root.h"
@@ -27,17 +28,6 @@ int xboard_mode = 0;
 namespace {
 
 constexpr int COMPUTER_MATES_SCORE = 29900;
-
-// The first blank-separated word of args, cut to the buffer; false when there is none.
-bool first_word(const char* args, char* word, size_t size) {
-    size_t n = 0;
-    while (args[n] && args[n] != ' ' && args[n] != '\t' && args[n] != '\r' && args[n] != '\n') {
-        if (n + 1 < size) word[n] = args[n];
-        n++;
-    }
-    word[std::min(n, size - 1)] = 0;
-    return n > 0;
-}
 
 // No position yet (none set up, or only refused ones): the start position, in the mode asked for.
 void ensure_position() {
