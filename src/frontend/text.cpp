@@ -2,6 +2,7 @@
 #include "frontend/text.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 bool is_blank_line(const char* text) {
     while (*text && is_blank(*text)) text++;
@@ -41,3 +42,5 @@ void first_two_words(const char* text, std::string& word, std::string& arg) {
     take(word);
     take(arg);
 }
+
+int64_t to_integer(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,3 +17,5 @@ std::vector<std::string> split_words(const char* text);
 bool first_word(const char* text, char* word, size_t size);
 // Words 0 and 1 of text (empty when missing).
 void first_two_words(const char* text, std::string& word, std::string& arg);
+// The leading integer of text (0 when there is none).
+int64_t to_integer(const std::string& text);

@@ -1,4 +1,4 @@
-// UCI commands, their search under the shared input reader, and the UCI clock.
+// UCI commands and their search under the shared input reader.
 #include "frontend/uci.h"
 
 #include <algorithm>
@@ -20,6 +20,8 @@
 #include "frontend/output.h"
 #include "frontend/platform.h"
 #include "frontend/text.h"
+#include "frontend/uci_info.h"
+#include "frontend/uci_options.h"
 #include "search/limits.h"
 #include "frontend/xboard.h"
 #include "search/root.h"
@@ -29,166 +31,6 @@
 #include "search/tt.h"
 
 bool uci_mode = false;
-
-namespace {
-
-int64_t to_integer(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
-
-// ---- output ----
-
-void append_move(std::string& text, Move move) {
-    char move_text[MOVE_TEXT_SIZE];
-    move2alg(move, move_text);
-    if (move_text[4] == ' ') move_text[4] = 0;
-    text += move_text;
-}
-
-// "info depth D seldepth S [multipv K] score cp|mate X [lowerbound|upperbound] time T nodes N
-// nps R hashfull H pv M1 M2 ...". The last line printed is kept: the answer checks it.
-bool printed_lines = false;  // by the running search
-SearchReport last_report;
-PvLine last_line;
-
-void print_uci_info(const SearchReport& r) {
-    if (r.kind == SearchReport::Kind::Start) return;
-    printed_lines = true;
-    last_report = r;
-    last_line = *r.line;
-    last_report.line = &last_line;
-    char score_text[32], head[256];
-    uci_score_text(r.score, PLY, score_text, sizeof score_text);
-    const char* bound = r.bound == ScoreBound::Lower ? " lowerbound" : r.bound == ScoreBound::Upper ? " upperbound" : "";
-    char multipv[24] = "";
-    if (r.multipv > 0) std::snprintf(multipv, sizeof multipv, " multipv %i", r.multipv);
-    const uint64_t nps = r.time > 0 ? uint64_t(double(r.nodes) / r.time) : 0;
-    std::snprintf(head, sizeof head,
-                  "info depth %i seldepth %i%s score %s%s time %" PRId64 " nodes %" PRIu64 " nps %" PRIu64 " hashfull %i pv",
-                  r.depth, std::max(r.depth, r.seldepth), multipv, score_text, bound, int64_t(r.time * 1000), r.nodes,
-                  nps, tt_hashfull());
-    std::string line = head;
-    for (int i = 0; i < r.line->length; i++) {
-        line += ' ';
-        append_move(line, r.line->moves[i]);
-    }
-    line += '\n';
-    std::fputs(line.c_str(), stdout);  // one write, so a "readyok" from the reader cannot split it
-}
-
-// A book move has no search behind it; front ends and checkers still expect an info line.
-void print_book_info(Move move) {
-    char move_text[MOVE_TEXT_SIZE], line[96];
-    move2alg(move, move_text);
-    if (move_text[4] == ' ') move_text[4] = 0;
-    std::snprintf(line, sizeof line, "info depth 1 score cp 0 time 0 nodes 0 nps 0 pv %s string book\n", move_text);
-    std::fputs(line, stdout);
-}
-
-// The last information line of a search names the move about to be played. When it does not
-// (a time-out after another move beat the best in a null-window test, a MultiPV line other
-// than the first) the last completed iteration's line is printed again; a book move, or a
-// search that completed no iteration, gets a line with the move alone.
-void print_line_of(Move best) {
-    if (printed_lines && last_line.length > 0 && move_id(last_line.moves[0]) == move_id(best) &&
-        last_report.multipv <= 1 && last_report.bound == ScoreBound::Exact)
-        return;
-    if (root_completed_depth() > 0 && move_id(root_pv().moves[0]) == move_id(best)) {
-        update_elapsed();
-        report_completed_line();
-        return;
-    }
-    if (from_book) return print_book_info(best);
-    std::string text = "info depth 0 score cp 0 time " + std::to_string(int64_t(elapsed * 1000)) + " nodes " +
-                       std::to_string(search_node_count()) + " pv ";
-    append_move(text, best);
-    text += '\n';
-    std::fputs(text.c_str(), stdout);
-}
-
-void print_bestmove(Move move) {
-    std::string text = "bestmove ";
-    if (!move) {
-        text += "0000";
-    } else {
-        append_move(text, move);
-        const PvLine& line = root_pv();
-        if (line.length >= 2 && move_id(line.moves[0]) == move_id(move)) {
-            text += " ponder ";
-            append_move(text, line.moves[1]);
-        }
-    }
-    text += '\n';
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
-}
-
-// ---- options ----
-
-bool ponder_option = false;  // the front end may send "go ponder"; it changes nothing here
-
-// The options, as the handshake announces them and "setoption" sets them; a button has no value.
-struct UciOption {
-    const char* name;
-    std::string declaration;  // what follows "option name NAME "
-    void (*set)(const std::string& value);
-};
-
-bool parse_check(const std::string& value, bool& into) {
-    if (equal_ignoring_case(value, "true")) into = true;
-    else if (equal_ignoring_case(value, "false")) into = false;
-    else return false;
-    return true;
-}
-
-const std::vector<UciOption>& uci_options() {
-    static const std::vector<UciOption> options = {
-        {"Hash",
-         "type spin default " + std::to_string(DEFAULT_MAX_MEM_MB) + " min " + std::to_string(MIN_MEM_MB) + " max " +
-             std::to_string(MAX_MEM_MB),
-         [](const std::string& value) {
-             if (value.empty()) return;
-             max_mem_mb = int(std::clamp(to_integer(value), MIN_MEM_MB, MAX_MEM_MB));
-             init_tt();
-         }},
-        {"Clear Hash", "type button", [](const std::string&) { init_tt(); }},
-        {"OwnBook", "type check default true", [](const std::string& value) { parse_check(value, own_book); }},
-        {"Threads", "type spin default 1 min 1 max " + std::to_string(MAX_SEARCH_THREADS),
-         [](const std::string& value) {
-             if (value.empty()) return;
-             max_cores = int(std::clamp<int64_t>(to_integer(value), 1, MAX_SEARCH_THREADS));
-             set_search_threads(max_cores);
-         }},
-        {"MultiPV", "type spin default 1 min 1 max " + std::to_string(MAX_MULTI_PV),
-         [](const std::string& value) {
-             if (!value.empty()) search_multipv = int(std::clamp<int64_t>(to_integer(value), 1, MAX_MULTI_PV));
-         }},
-        {"Ponder", "type check default false", [](const std::string& value) { parse_check(value, ponder_option); }},
-    };
-    return options;
-}
-
-void print_handshake() {
-    std::printf("id name %s\n", ENGINE_NAME);
-    std::printf("id author the Quill Vesk developers\n");
-    for (const UciOption& o : uci_options()) std::printf("option name %s %s\n", o.name, o.declaration.c_str());
-    std::printf("uciok\n");
-}
-
-// ---- commands ----
-
-// "setoption name NAME [value VALUE]"; names are matched without regard to case.
-void uci_setoption(const std::vector<std::string>& words) {
-    std::string name, value;
-    std::string* into = nullptr;
-    for (size_t i = 1; i < words.size(); i++) {
-        if (words[i] == "name") into = &name;
-        else if (words[i] == "value") into = &value;
-        else if (into) *into += (into->empty() ? "" : " ") + words[i];
-    }
-    for (const UciOption& o : uci_options())
-        if (equal_ignoring_case(name, o.name)) o.set(value);
-}
-
-}  // namespace
 
 void uci_position(const char* args) {
     std::vector<std::string> words = split_words(args);
@@ -265,7 +107,7 @@ bool uci_go(const char* args) {
     pondering.hit_budget = open_ended ? 0 : plan.budget;
     pondering.until_stop_after_hit = plan.until_stop && !open_ended;
     listen_uci(ponder || plan.until_stop, pondering);
-    printed_lines = false;
+    uci_search_begins();
     SearchLimits search = standing_limits();
     set_search_moves(limits.search_moves, search);
     search.budget = ponder ? UNLIMITED_BUDGET : plan.budget;
@@ -288,74 +130,11 @@ bool uci_go(const char* args) {
 
 }  // namespace
 
-namespace {
-
-bool is_go_word(const std::string& word) {
-    static const char* const words[] = {"searchmoves", "ponder", "wtime", "btime", "winc",  "binc",
-                                        "movestogo",   "depth",  "nodes", "mate",  "movetime", "infinite"};
-    return std::any_of(std::begin(words), std::end(words), [&word](const char* w) { return word == w; });
-}
-
-}  // namespace
-
-GoLimits parse_go(const char* args) {
-    GoLimits g;
-    std::vector<std::string> w = split_words(args);
-    for (size_t i = 0; i < w.size(); i++) {
-        const bool has_value = i + 1 < w.size();
-        const int64_t v = has_value ? to_integer(w[i + 1]) : 0;
-        if (w[i] == "infinite") g.infinite = true;
-        else if (w[i] == "ponder") g.ponder = true;
-        else if (w[i] == "searchmoves") {
-            // the moves run to the next word of the go line
-            while (i + 1 < w.size() && !is_go_word(w[i + 1])) g.search_moves.push_back(w[++i]);
-        }
-        // a depth that is missing, unreadable or not positive still answers: one ply
-        else if (w[i] == "depth") g.depth = int(std::clamp<int64_t>(v, 1, MAX_PLY));
-        else if (!has_value) continue;
-        else if (w[i] == "wtime") g.time_ms[WHITE] = v;
-        else if (w[i] == "btime") g.time_ms[BLACK] = v;
-        else if (w[i] == "winc") g.inc_ms[WHITE] = v;
-        else if (w[i] == "binc") g.inc_ms[BLACK] = v;
-        else if (w[i] == "movestogo") g.moves_to_go = int(std::clamp<int64_t>(v, 0, 1000));
-        else if (w[i] == "movetime") g.movetime_ms = std::max<int64_t>(v, 0);
-        else if (w[i] == "nodes") g.nodes = std::max<int64_t>(v, 0);
-        else if (w[i] == "mate") g.mate_moves = int(std::clamp<int64_t>(v, 1, MAX_PLY));
-    }
-    return g;
-}
-
-SearchPlan plan_search(const GoLimits& g, int side, int depth_limit) {
-    SearchPlan plan{UNLIMITED_BUDGET, depth_limit, false};
-    if (g.depth > 0) plan.depth = std::min(g.depth, depth_limit);
-    if (g.nodes >= 0) plan.nodes = uint64_t(g.nodes);
-    plan.mate_moves = g.mate_moves;
-    // pondering is searched as "infinite" is; "ponderhit" then answers as "stop" does
-    if (g.infinite || g.ponder) plan.until_stop = true;
-    else if (g.movetime_ms >= 0) plan.budget = double(g.movetime_ms) / 1000;
-    else if (g.time_ms[side] != -1) plan.budget = uci_time_budget(double(g.time_ms[side]), double(g.inc_ms[side]), g.moves_to_go);
-    else if (g.mate_moves > 0) plan.until_stop = true;  // until the mate is proven
-    else if (g.depth == 0 && g.nodes < 0) plan.until_stop = true;  // a bare "go" searches until "stop"
-    return plan;
-}
-
-void uci_score_text(int score, int game_ply, char* text, size_t size) {
-    if (score >= MATESCORE) {
-        const int plies = INF - score - game_ply;  // the winner's score is INF less the mate's ply
-        std::snprintf(text, size, "mate %i", std::max(1, (plies + 1) / 2));
-    } else if (score <= -MATESCORE) {
-        const int plies = score + INF - game_ply;
-        std::snprintf(text, size, "mate %i", -std::max(1, plies / 2));
-    } else {
-        std::snprintf(text, size, "cp %i", score);
-    }
-}
-
 Next cmd_uci(const char*, const char*) {
     if (!xboard_mode) std::fputs("\n", stdout);  // end the prompt's line, so "id" starts one
     uci_mode = true;
     mute_comments = true;
-    set_report_printer(print_uci_info);
+    set_report_printer(print_uci_report);
     print_handshake();
     return Next::Continue;
 }
