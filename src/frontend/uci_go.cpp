@@ -1,11 +1,13 @@
 // What a UCI "go" asks for, and the search it plans from that.
+#include "frontend/uci_go.h"
+
 #include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "frontend/text.h"
-#include "frontend/uci.h"
+#include "search/limits.h"
 #include "search/timeman.h"
 
 namespace {

@@ -9,7 +9,6 @@
 
 #include "frontend/game_record.h"
 #include "frontend/notation.h"
-#include "frontend/uci.h"
 #include "search/pv.h"
 #include "search/root.h"
 #include "search/search_state.h"

@@ -1,6 +1,8 @@
 // The UCI form of the search's reports ("info" lines) and of its answer ("bestmove").
 #pragma once
 
+#include <cstddef>
+
 #include "board/types.h"
 #include "search/report.h"
 
@@ -16,3 +18,5 @@ void uci_search_begins();
 void print_line_of(Move best);
 // "bestmove M [ponder P]", or "bestmove 0000" without a legal move.
 void print_bestmove(Move move);
+// "cp S" or "mate M" (moves, negative when the side to move is mated) for a root score.
+void uci_score_text(int score, int game_ply, char* text, size_t size);

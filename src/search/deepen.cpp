@@ -12,7 +12,6 @@
 #include "search/search_state.h"
 #include "search/threads.h"
 #include "search/tt.h"
-#include "search/root.h"
 
 // Iterative deepening over the root list. helper is 0 for the main thread, which watches the
 // budget, prints and keeps the line; a helper (1 and up) searches silently the iterations

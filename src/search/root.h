@@ -8,9 +8,6 @@
 constexpr int BOOK_PLY_LIMIT = 32;
 
 Move rootsearch(int side, int depth_limit, Move last_move);
-// A helper thread's search of the same root, silent and without the clock; helper is its
-// number, 1 and up.
-void helper_rootsearch(int side, int depth_limit, Move last_move, int helper);
 
 // Whether the last rootsearch answered from the opening book.
 extern bool from_book;

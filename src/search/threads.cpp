@@ -10,7 +10,6 @@
 
 #include "frontend/platform.h"
 #include "search/killers.h"
-#include "search/root.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 

@@ -20,6 +20,10 @@ int search_threads();
 // Ends every helper (program exit).
 void end_search_threads();
 
+// A helper thread's search of the same root (search/deepen.cpp), silent and without the
+// clock; helper is its number, 1 and up.
+void helper_rootsearch(int side, int depth_limit, Move last_move, int helper);
+
 // Main thread, inside the root search: hand the position to the helpers and start them; stop
 // them and wait until every one is idle again.
 void start_helpers(int side, int depth_limit, Move last_move);
