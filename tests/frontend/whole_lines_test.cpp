@@ -55,52 +55,50 @@ std::string text_of(Move m) {
     return s.substr(0, s.find(' '));
 }
 
-// The half-move clock after each move of moves played from fen (its own field counted on),
-// or an empty vector when a move is not legal.
-std::vector<int> clocks_along(const std::string& fen, const std::vector<std::string>& moves) {
+// Moves played from fen, each looked up among the generated moves: the half-move clock after
+// each (counted on from the FEN's field) and the keys of the positions from the first on.
+// legal is false at the first move that is not; moves_left whether the last position has one.
+struct Played {
+    bool legal = true;
+    std::vector<int> clocks;
+    std::vector<uint64_t> keys;
+    bool moves_left = true;
+};
+
+Played play_line(const std::string& fen, const std::vector<std::string>& moves) {
+    Played p;
     int clock = std::stoi(words_of(fen)[4]);
     set_position(fen.c_str());
+    p.keys.push_back(BOARD[KEY_WORD]);
     int side = SOM;
     Move last = 0;
-    std::vector<int> clocks;
-    for (const std::string& text : moves) {
-        Move list[MAX_MOVES];
-        const int n = genmoves_general(BOARD, BINDEX, list, side, last);
-        int found = -1;
-        for (int j = 0; j < n; j++)
-            if (text_of(list[j]) == text) found = j;
-        if (found < 0) return {};
-        const Move m = list[found];
-        clock = piece_from(m) == PAWN || piece_captured(m) != EMPTY ? 0 : clock + 1;
-        clocks.push_back(clock);
-        domove(BOARD, BINDEX, m, side, 1, last);
-        last = m;
-        side = 1 - side;
-    }
-    return clocks;
-}
-
-// Whether the game ends after moves from fen: no legal move is left, or the last position
-// stood before in the line.
-bool ends_the_game(const std::string& fen, const std::vector<std::string>& moves) {
-    set_position(fen.c_str());
-    int side = SOM;
-    Move last = 0;
-    std::vector<uint64_t> keys{BOARD[KEY_WORD]};
     Move list[MAX_MOVES];
     for (const std::string& text : moves) {
         const int n = genmoves_general(BOARD, BINDEX, list, side, last);
         int found = -1;
         for (int j = 0; j < n; j++)
             if (text_of(list[j]) == text) found = j;
-        if (found < 0) return false;
-        domove(BOARD, BINDEX, list[found], side, 1, last);
-        last = list[found];
+        if (found < 0) {
+            p.legal = false;
+            return p;
+        }
+        const Move m = list[found];
+        clock = piece_from(m) == PAWN || piece_captured(m) != EMPTY ? 0 : clock + 1;
+        p.clocks.push_back(clock);
+        domove(BOARD, BINDEX, m, side, 1, last);
+        p.keys.push_back(BOARD[KEY_WORD]);
+        last = m;
         side = 1 - side;
-        keys.push_back(BOARD[KEY_WORD]);
     }
-    if (genmoves_general(BOARD, BINDEX, list, side, last) == 0) return true;
-    return std::find(keys.begin(), keys.end() - 1, keys.back()) != keys.end() - 1;
+    p.moves_left = genmoves_general(BOARD, BINDEX, list, side, last) > 0;
+    return p;
+}
+
+// Whether the game ends after the line: no legal move is left, or its last position stood
+// before in it.
+bool ends_the_game(const std::string& fen, const std::vector<std::string>& moves) {
+    const Played p = play_line(fen, moves);
+    return p.legal && (!p.moves_left || std::find(p.keys.begin(), p.keys.end() - 1, p.keys.back()) != p.keys.end() - 1);
 }
 
 }  // namespace
@@ -131,6 +129,8 @@ TEST(WholeLines, UciLinesStayWholeWhenTheBestMoveChanges) {
     EXPECT_EQ(uci_lines(r.out), expected);
 }
 
+// The lines of MultiPV 2 and 3 were mostly their move and its reply; each is its move's whole
+// line, as the first is.
 TEST(WholeLines, MultiPvLinesAreWhole) {
     const RunResult r = run_quill("uci\nsetoption name MultiPV value 3\nposition startpos\ngo depth 10\n");
     const std::vector<std::string> lines = uci_lines(r.out);
@@ -173,7 +173,8 @@ TEST(WholeLines, ExactLinesHaveAtLeastFourMoves) {
     EXPECT_GT(exact, 0u);
 }
 
-// The analysis of xboard prints each new best move with its line once its re-search is done.
+// The analysis of xboard prints each new best move with its line once its re-search is done:
+// the whole line, where it was cut to the move and its reply ("8 4 1 63530 b1c3 g8f6").
 TEST(WholeLines, XboardAnalysisLinesAreWhole) {
     PipedQuill q;
     for (const char* c : {"xboard", "new", "sd 10", "analyze"}) q.send(c);
@@ -292,8 +293,9 @@ TEST(WholeLines, LinesEndWhereTheFiftyMoveRuleAllowsAClaim) {
                 continue;
             }
             if (!moves.empty() && (moves.back().back() == '!' || moves.back().back() == '?')) moves.back().pop_back();
-            const std::vector<int> clocks = clocks_along(c.fen, moves);
-            ASSERT_EQ(clocks.size(), moves.size()) << l;
+            const Played p = play_line(c.fen, moves);
+            ASSERT_TRUE(p.legal) << l;
+            const std::vector<int>& clocks = p.clocks;
             const size_t claim = size_t(std::find_if(clocks.begin(), clocks.end(), [](int n) { return n >= 100; }) - clocks.begin());
             EXPECT_GE(claim + 1, clocks.size()) << "a line runs on past a claim: " << l;
             longest = std::max(longest, moves.size());
