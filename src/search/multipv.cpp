@@ -101,7 +101,6 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
     return result;
 }
 
-
 void forget_completed_lines() { completed_multipv = 0; }
 
 void report_completed_lines() {
