@@ -10,6 +10,7 @@
 #include "book/polyglot_key.h"
 #include "frontend/notation.h"
 #include "frontend/output.h"
+#include "platform/sort.h"
 
 FILE* BookFile = nullptr;
 const BookEntry entry_none = {0, 0, 0, 0};
@@ -127,7 +128,7 @@ Move book_move(Bitboard* board, uint64_t* bindex, int side, Move last_move) {
                entries[count].key == key)
             count++;
     }
-    std::sort(entries, entries + count, [](const BookEntry& a, const BookEntry& b) { return a.weight > b.weight; });
+    array_sort(entries, entries + count, [](const BookEntry& a, const BookEntry& b) { return a.weight > b.weight; });
 
     const Move move = bookmove_to_quillmove(board, bindex, entries[0].move);
     if (entries[0].weight == 0) return 0;

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "frontend/platform.h"
+#include "platform/text_input.h"
 #include "search/root_limits.h"
 #include "search/search_state.h"
 

@@ -18,7 +18,7 @@
 #include "frontend/input.h"
 #include "frontend/notation.h"
 #include "frontend/output.h"
-#include "frontend/platform.h"
+#include "platform/text_input.h"
 #include "frontend/settings.h"
 #include "frontend/xboard.h"
 #include "search/root.h"
