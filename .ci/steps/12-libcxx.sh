@@ -26,6 +26,10 @@ cmake --build build-libcxx -j "$jobs"
 # the suite must have been built: a missing GoogleTest would leave it out silently
 [ -x build-libcxx/tests/quill_tests ] || { echo "the libc++ build has no test suite" >&2; exit 1; }
 run_suite build-libcxx "$jobs"
-# the same search as every other build
-total="$(cd build-libcxx && ./quill_bench | tail -n 1 | awk '{print $1}')"
+# the same tree as the libstdc++ build: the move lists' ties fall alike
+total="$(build-libcxx/quill_bench | tail -n 1 | awk '{print $1}')"
 echo "libc++ node total: $total"
+if [ -x build/quill_bench ]; then
+  expected="$(build/quill_bench | tail -n 1 | awk '{print $1}')"
+  [ "$total" = "$expected" ] || { echo "the libstdc++ build searches $expected nodes" >&2; exit 1; }
+fi

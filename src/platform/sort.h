@@ -5,6 +5,7 @@
 // down to runs of 16, a heap sort where the partitions go too deep, then one insertion sort.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <utility>
@@ -31,7 +32,7 @@ inline void insertion_sort(T* first, T* last, Less less) {
     for (T* i = first + 1; i != last; ++i) {
         if (less(*i, *first)) {
             T value = std::move(*i);
-            for (T* j = i; j != first; --j) *j = std::move(*(j - 1));
+            std::move_backward(first, i, i + 1);
             *first = std::move(value);
         } else {
             linear_insert(i, less);
