@@ -11,7 +11,8 @@
 
 inline uint64_t relaxed_load(const uint64_t& word) {
 #if defined(_MSC_VER)
-    return std::atomic_ref<const uint64_t>(word).load(std::memory_order_relaxed);
+    // atomic_ref of a const type comes only with C++26; the word itself is never const
+    return std::atomic_ref<uint64_t>(const_cast<uint64_t&>(word)).load(std::memory_order_relaxed);
 #else
     // GCC's and Clang's builtins, whatever the standard library (libc++ before 19 has no atomic_ref)
     return __atomic_load_n(&word, __ATOMIC_RELAXED);

@@ -110,7 +110,7 @@ inline bool found(TTWord& entry, uint64_t hash) {
 void init_tt(int workers) {
     // A failed allocation halves the table; one entry always fits. Memory is overcommitted, so
     // a table beyond what the machine can hold counts as failed before it is asked for: it
-    // would "succeed" and then take the machine down while it is cleared.
+    // would "succeed" and then take the machine down as the search fills it.
     int64_t n = tt_entries_for(max_mem_mb);
     while (n > 1 && n * int64_t(sizeof(TTSlot)) > tt_memory_limit_bytes()) n /= 2;
     // the same size again ("new", "setboard", each test position): empty the table in place,
