@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "frontend/settings.h"
 #include "platform/memory.h"
 #include "platform/relaxed.h"
+#include "search/limits.h"
 #include "search/killers.h"
 #include "search/search_state.h"
 
