@@ -58,6 +58,3 @@ struct HelperResult {
 };
 void publish_helper_iteration(const HelperResult& finished, int depth_limit);
 HelperResult deepest_helper_result();
-
-// Called by init_tt: the helpers clear their killers and counter moves before their next search.
-void helpers_forget_tables();
