@@ -9,6 +9,9 @@
 CLOCK_LABEL='^clock'
 THREADS_LABEL='^clock-threads$'
 
+# The games' opponent: Debian's Fairy-Max behind a filter that keeps it alive (see the script).
+FAIRYMAX="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/fairymax"
+
 # How many jobs the builds and test runs start at once: QUILL_JOBS when set (a machine shared
 # with other work), else the number of processors, on Linux and macOS alike.
 cpu_count() {

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 
 # dpkg-shlibdeps (dpkg-dev) computes the package's library dependencies
 source .ci/lib/common.sh
-need_packages dpkg-dev lintian xboard xvfb xauth
+need_packages dpkg-dev lintian xboard xvfb xauth fairymax
 
 work="$(mktemp -d /tmp/quill-package-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
@@ -76,14 +76,12 @@ else
   echo "package: a quill package is installed on this machine already; the install is not tried"
 fi
 
-# one fast game of the extracted engine against itself, draws adjudicated early so the step
-# stays short (Debian's Fairy-Max 5.0b, the other steps' opponent, often dies of a segmentation
-# fault when told "computer" and then to move, as xboard does at a game's start)
-mkdir -p "$work/engine" "$work/opponent" "$work/home"
+# one fast game against Fairy-Max, draws adjudicated early so the step stays short
+mkdir -p "$work/engine" "$work/fairymax" "$work/home"
 status=0
 HOME="$work/home" timeout -k 10 300 xvfb-run -a /usr/games/xboard \
   -noGUI -xexit -saveSettingsOnExit false -soundProgram true -xponder \
-  -fcp "$quill" -fd "$work/engine" -scp "$quill" -sd "$work/opponent" \
+  -fcp "$quill" -fd "$work/engine" -scp "$FAIRYMAX" -sd "$work/fairymax" \
   -matchGames 1 -tc 0:10 -mps 40 -adjudicateDrawMoves 60 \
   -saveGameFile "$work/game.pgn" -debugMode true -nameOfDebugFile "$work/xboard.log" \
   </dev/null >"$work/xboard.out" 2>&1 || status=$?
