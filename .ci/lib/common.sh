@@ -81,14 +81,21 @@ find_fastchess() {
 }
 
 # For a step that needs the match manager ($1: the step's name): sets FASTCHESS, or, without
-# one, fails the step under CI (CI=true), where a missing tool must not pass as a check, and
-# skips it elsewhere.
+# one that runs, fails the step under CI (CI=true), where a missing tool must not pass as a
+# check, and skips it elsewhere.
 need_fastchess() {
-  find_fastchess && return 0
-  local where='not in $FASTCHESS, ../shared/tools/fastchess or on the PATH'
+  local why status=0
+  if find_fastchess; then
+    # a build for another processor dies at once (an illegal instruction): as good as none
+    timeout 20 "$FASTCHESS" --version </dev/null >/dev/null 2>&1 || status=$?
+    [ "$status" -lt 124 ] && return 0
+    why="$FASTCHESS does not run here (status $status at its start)"
+  else
+    why='fastchess not found (not in $FASTCHESS, ../shared/tools/fastchess or on the PATH)'
+  fi
   if [ "${CI:-}" = true ]; then
-    echo "$1: FAILED, fastchess not found ($where)"
+    echo "$1: FAILED, $why"
     exit 1
   fi
-  skip_step "$1" "fastchess not found ($where)"
+  skip_step "$1" "$why"
 }
