@@ -184,6 +184,8 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
         return true;
     };
 
+    const KingGuard guard = king_guard(board, side, in_check);
+
     // captures
     {
         Move list[MAX_MOVES];
@@ -192,7 +194,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
             if (TIMEOUT) return 0;
             const Move m = list[i];
             if (move_id(m) == hash_id || defer(m)) continue;
-            if (!make_if_legal(m, side, last_move, k)) continue;
+            if (!make_if_legal(m, side, last_move, k, guard)) continue;
             searched++;
             if (d > 1) prefetch_tt(board[KEY_WORD]);
             if (defer_ok) mark_searching(searching_tag(k, m));
@@ -225,7 +227,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
             const Move m = late ? deferred[i - n] : list[i];
             const bool capture = late && i - n < deferred_captures;  // searched as in its loop
             if (!late && (move_id(m) == hash_id || defer(m))) continue;
-            if (!make_if_legal(m, side, last_move, k)) continue;
+            if (!make_if_legal(m, side, last_move, k, guard)) continue;
             searched++;
 
             // futility pruning at the frontier

@@ -35,11 +35,12 @@ int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t b
     const int n = genmoves_attacks(list, side, last_move);
     if (!in_check && stand_pat > a) a = stand_pat;
 
+    const KingGuard guard = n ? king_guard(board, side, in_check != 0) : KingGuard{};
     int searched = 0;
     for (int i = 0; i < n; i++) {
         if (TIMEOUT) return 0;
         const Move m = list[i];
-        if (!make_if_legal(m, side, last_move, key)) continue;
+        if (!make_if_legal(m, side, last_move, key, guard)) continue;
         int score = -alphabeta_qs(1 - side, ply + 1, m, int16_t(-b), int16_t(-a), count_nodes);
         undomove(board, bindex, m, side, 1, key);
         if (score >= b) return int16_t(score);
