@@ -95,6 +95,17 @@ inline Bitboard pawn_captures(const Position& p, int from) {
     return AttackTables[p.side == WHITE ? AT_WPAWN_CAPT : AT_BPAWN_CAPT][from] & p.enemy;
 }
 
+constexpr Bitboard FILE_A = 0x0101010101010101ULL;
+constexpr Bitboard FILE_H = FILE_A << 7;
+
+// The squares from which a pawn of side takes one of enemy, or steps forward.
+inline Bitboard pawns_that_capture(int side, Bitboard enemy) {
+    if (side == WHITE) return ((enemy & ~FILE_H) >> 7) | ((enemy & ~FILE_A) >> 9);
+    return ((enemy & ~FILE_A) << 7) | ((enemy & ~FILE_H) << 9);
+}
+
+inline Bitboard pawns_that_step(int side, Bitboard occ) { return side == WHITE ? ~occ >> 8 : ~occ << 8; }
+
 inline bool promotes(int side, int to) { return side == WHITE ? rank_of(to) == 7 : rank_of(to) == 0; }
 
 inline int capture_score(int captured, int arriving) {
@@ -157,6 +168,9 @@ int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int sid
 
     for (int kind = PAWN; kind <= KING; kind++) {
         Bitboard pieces = p.own & board[kind];
+        // pawns without a move of the list are passed over before their squares are looked up
+        if (kind == PAWN && Mode == GEN_CAPTURES) pieces &= pawns_that_capture(side, p.enemy);
+        if (kind == PAWN && Mode == GEN_QUIET) pieces &= pawns_that_step(side, p.occ);
         while (pieces) {
             const int from = pop_1st_bit(pieces);
             Bitboard targets;
@@ -174,7 +188,7 @@ int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int sid
             while (targets) {
                 const int to = pop_1st_bit(targets);
                 if (test && !legal_after(p, from, to, to, kind == KING)) continue;
-                const int captured = int(bindex[to]);
+                const int captured = Mode == GEN_QUIET ? EMPTY : int(bindex[to]);
                 const int arriving = (kind == PAWN && promotes(side, to)) ? QUEEN : kind;
                 Move m = make_move(from, to, to, kind, arriving, captured, rights);
                 int score;
@@ -224,8 +238,6 @@ int genmoves_quiet(Bitboard* board, uint64_t* bindex, Move* moves, int side, Mov
 
 namespace {
 
-constexpr Bitboard FILE_A = 0x0101010101010101ULL;
-constexpr Bitboard FILE_H = FILE_A << 7;
 constexpr Bitboard RANK_3 = 0x0000000000FF0000ULL;
 constexpr Bitboard RANK_6 = 0x0000FF0000000000ULL;
 
