@@ -154,7 +154,7 @@ inline void castling_moves(const Position& p, int rights, Emit emit) {
         emit(with_score(make_move(e, e - 2, e - 2, KING, KING, EMPTY, rights), CASTLE_SCORE));
 }
 
-template <GenMode Mode>
+template <GenMode Mode, bool Sorted = true>
 int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int side, Move last_move, int ply) {
     const Position p = make_position(board, bindex, side, Mode == GEN_LEGAL);
     const int rights = int(board[CASTLE_WORD]);
@@ -212,14 +212,34 @@ int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int sid
     if constexpr (Mode != GEN_QUIET) en_passant_moves(p, last_move, rights, emit);
     if constexpr (Mode != GEN_CAPTURES) castling_moves(p, rights, emit);
 
-    sort_moves(moves, n);
+    if constexpr (Sorted) sort_moves(moves, n);
     return n;
 }
 
 }  // namespace
 
+// A short list is sorted by insertion, which keeps ties in list order (as std::sort of the
+// standard library does for it too); a longer one by std::sort, whose order of ties is its own.
 void sort_moves(Move* moves, int count) {
-    std::sort(moves, moves + count, [](Move a, Move b) { return move_score(a) > move_score(b); });
+    if (count > STABLE_SORT_MAX) {
+        std::sort(moves, moves + count, [](Move a, Move b) { return move_score(a) > move_score(b); });
+        return;
+    }
+    for (int i = 1; i < count; i++) {
+        const Move m = moves[i];
+        int j = i;
+        for (; j > 0 && move_score(m) > move_score(moves[j - 1]); j--) moves[j] = moves[j - 1];
+        moves[j] = m;
+    }
+}
+
+void pick_best(Move* moves, int from, int count) {
+    int best = from;
+    for (int i = from + 1; i < count; i++)
+        if (move_score(moves[i]) > move_score(moves[best])) best = i;
+    const Move m = moves[best];
+    for (int i = best; i > from; i--) moves[i] = moves[i - 1];
+    moves[from] = m;
 }
 
 int cmp_move_desc(const Move* a, const Move* b) { return move_score(*b) - move_score(*a); }
@@ -230,6 +250,10 @@ int genmoves_general(Bitboard* board, uint64_t* bindex, Move* moves, int side, M
 
 int genmoves_attacks(Move* moves, int side, Move last_move) {
     return generate<GEN_CAPTURES>(BOARD, BINDEX, moves, side, last_move, 0);
+}
+
+int genmoves_attacks_unsorted(Move* moves, int side, Move last_move) {
+    return generate<GEN_CAPTURES, false>(BOARD, BINDEX, moves, side, last_move, 0);
 }
 
 int genmoves_quiet(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move, int ply) {

@@ -74,7 +74,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
     const bool extended = d != depth0;
     const bool quiet_ok = !in_check && !extended;
 
-    if (d < 1) return alphabeta_qs(side, ply, last_move, alpha, beta, count_nodes);
+    if (d < 1) return alphabeta_qs(side, ply, last_move, alpha, beta, count_nodes, in_check);
     if (count_nodes) NODECOUNT++;
 
     // mate-distance clamp
@@ -87,7 +87,7 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
     if (d <= RAZOR_DEPTH && quiet_ok && !pv) {
         int st = static_score(side, 0, ply);
         if (st + EvalPieceValues[QUEEN] <= a) {
-            int v = alphabeta_qs(side, ply, last_move, int16_t(a), int16_t(b), count_nodes);
+            int v = alphabeta_qs(side, ply, last_move, int16_t(a), int16_t(b), count_nodes, false);
             if (v <= a) return int16_t(v);
         }
     }

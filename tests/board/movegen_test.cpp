@@ -104,6 +104,20 @@ TEST(MoveOrder, SortReadsScoresAsSigned) {
     EXPECT_GT(cmp_move_desc(&list[2], &list[1]), 0);  // -1 sorts after 0, not as 65535
 }
 
+// A short list keeps its ties in list order, sorted at once or picked best-first move by move.
+TEST(MoveOrder, ShortListsKeepTiesSortedOrPicked) {
+    const int scores[] = {3, 5, 3, 5, 1, 5, -2, 5};
+    Move sorted[8], picked[8];
+    for (int i = 0; i < 8; i++) sorted[i] = picked[i] = with_score(Move(i + 1), scores[i]);
+    sort_moves(sorted, 8);
+    for (int i = 0; i < 8; i++) pick_best(picked, i, 8);
+    const Move ids[] = {2, 4, 6, 8, 1, 3, 5, 7};
+    for (int i = 0; i < 8; i++) {
+        EXPECT_EQ(move_id(sorted[i]), ids[i]) << i;
+        EXPECT_EQ(move_id(picked[i]), ids[i]) << i;
+    }
+}
+
 TEST(EnPassant, OnlyRightAfterTheDoubleStep) {
     set_position(START);
     const Move d7d5 = play({"e2e4", "a7a6", "e4e5", "d7d5"});
