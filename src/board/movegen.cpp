@@ -218,21 +218,6 @@ int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int sid
 
 }  // namespace
 
-// A short list is sorted by insertion, which keeps ties in list order (as std::sort of the
-// standard library does for it too); a longer one by std::sort, whose order of ties is its own.
-void sort_moves(Move* moves, int count) {
-    if (count > STABLE_SORT_MAX) {
-        std::sort(moves, moves + count, [](Move a, Move b) { return move_score(a) > move_score(b); });
-        return;
-    }
-    for (int i = 1; i < count; i++) {
-        const Move m = moves[i];
-        int j = i;
-        for (; j > 0 && move_score(m) > move_score(moves[j - 1]); j--) moves[j] = moves[j - 1];
-        moves[j] = m;
-    }
-}
-
 void pick_best(Move* moves, int from, int count) {
     int best = from;
     for (int i = from + 1; i < count; i++)

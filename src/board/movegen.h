@@ -20,8 +20,9 @@ int count_legal_moves(Bitboard* board, uint64_t* bindex, int side, Move last_mov
 // Whether side has a legal move at all; stops at the first.
 bool has_legal_move(Bitboard* board, uint64_t* bindex, int side, Move last_move);
 
-// Highest score first. Up to STABLE_SORT_MAX moves, ties keep the order of the list, so the
-// list may be taken best-first instead, move by move, with pick_best.
+// Highest score first, ties in the same order with every standard library (board/move_sort.cpp).
+// Up to STABLE_SORT_MAX moves, ties keep the order of the list, so the list may be taken
+// best-first instead, move by move, with pick_best.
 constexpr int STABLE_SORT_MAX = 16;
 void sort_moves(Move* moves, int count);
 // Brings the first of the highest-scored moves of moves[from, count) to from, the others

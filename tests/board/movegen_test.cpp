@@ -118,6 +118,20 @@ TEST(MoveOrder, ShortListsKeepTiesSortedOrPicked) {
     }
 }
 
+// A long list's ties fall where the partitioning leaves them: the same order with every
+// standard library, as the sort is the engine's own.
+TEST(MoveOrder, LongListTiesFallTheSameEverywhere) {
+    Move list[40];
+    for (int i = 0; i < 40; i++) list[i] = with_score(Move(i + 1), (i * 7) % 5 - 2);
+    sort_moves(list, 40);
+    const std::vector<int> expected = {18, 3,  38, 23, 8,  33, 28, 13, 10, 25, 15, 30, 20, 35,
+                                       5,  40, 22, 2,  27, 32, 37, 17, 12, 7,  19, 24, 39, 14,
+                                       29, 4,  9,  34, 1,  21, 6,  36, 11, 31, 16, 26};
+    std::vector<int> got;
+    for (const Move m : list) got.push_back(int(move_id(m)));
+    EXPECT_EQ(got, expected);
+}
+
 TEST(EnPassant, OnlyRightAfterTheDoubleStep) {
     set_position(START);
     const Move d7d5 = play({"e2e4", "a7a6", "e4e5", "d7d5"});
