@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "board/check.h"
+#include "board/legality.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
-#include "search/make_legal.h"
 #include "search/root_limits.h"
 #include "search/search_state.h"
 
@@ -47,7 +47,9 @@ int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t b
         if (TIMEOUT) return 0;
         if (pick) pick_best(list, i, n);
         const Move m = list[i];
-        if (!make_if_legal(m, side, last_move, key, guard)) continue;
+        // a capture list holds no castling: the masks decide every move
+        if (!legal_before_making(board, side, guard, m)) continue;
+        domove(board, bindex, m, side, 1, last_move);
         int score = -alphabeta_qs(1 - side, ply + 1, m, int16_t(-b), int16_t(-a), count_nodes,
                                   kingincheck(board, 1 - side) != 0);
         undomove(board, bindex, m, side, 1, key);
