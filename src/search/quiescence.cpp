@@ -1,4 +1,4 @@
-// Quiescence: stand pat, mate-distance clamp, captures in generator order.
+// Quiescence: stand pat, mate-distance clamp, captures best first.
 #include "search/quiescence.h"
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
-#include "search/root_limits.h"
+#include "search/limits.h"
 #include "search/search_state.h"
 
 int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes) {
