@@ -14,6 +14,7 @@
 #include "board/bitboard.h"
 #include "board/check.h"
 #include "eval/tables.h"
+#include "platform/sort.h"
 #include "search/killers.h"
 
 namespace {
@@ -217,6 +218,14 @@ int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int sid
 }
 
 }  // namespace
+
+// One sort for every standard library: the order of ties is part of the search tree. Up to
+// STABLE_SORT_MAX moves it is an insertion sort, which keeps ties in list order.
+static_assert(STABLE_SORT_MAX == array_sort_detail::RUN, "picking best-first matches the sort only up to its runs");
+
+void sort_moves(Move* moves, int count) {
+    array_sort(moves, moves + count, [](Move a, Move b) { return move_score(a) > move_score(b); });
+}
 
 void pick_best(Move* moves, int from, int count) {
     int best = from;

@@ -20,7 +20,7 @@ int count_legal_moves(Bitboard* board, uint64_t* bindex, int side, Move last_mov
 // Whether side has a legal move at all; stops at the first.
 bool has_legal_move(Bitboard* board, uint64_t* bindex, int side, Move last_move);
 
-// Highest score first, ties in the same order with every standard library (board/move_sort.cpp).
+// Highest score first, ties in the same order with every standard library (platform/sort.h).
 // Up to STABLE_SORT_MAX moves, ties keep the order of the list, so the list may be taken
 // best-first instead, move by move, with pick_best.
 constexpr int STABLE_SORT_MAX = 16;
