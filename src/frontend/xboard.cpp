@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "board/makemove.h"
 #include "board/movegen.h"
@@ -14,8 +15,11 @@
 #include "frontend/game_record.h"
 #include "frontend/input.h"
 #include "frontend/notation.h"
+#include "frontend/number_text.h"
+#include "frontend/output.h"
 #include "frontend/ponder.h"
 #include "frontend/settings.h"
+#include "frontend/table_size.h"
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/threads.h"
@@ -210,9 +214,37 @@ Next cmd_sd(const char*, const char* args) {
     return Next::Continue;
 }
 
+namespace {
+
+// "above the maximum of 65536 MB": why a size was not taken as asked.
+std::string size_limit_text(const TableSize& size) {
+    const std::string mb = std::to_string(size.mb) + " MB";
+    switch (size.limit) {
+        case SizeLimit::Minimum: return "below the minimum of " + mb;
+        case SizeLimit::Maximum: return "above the maximum of " + mb;
+        case SizeLimit::Machine: return "above the " + mb + " this machine can give";
+        case SizeLimit::None: break;
+    }
+    return "";
+}
+
+}  // namespace
+
+// An unreadable number keeps the size; either way the table is built afresh. A size that was
+// not taken as asked is named in a comment, with what the table got.
 Next cmd_memory(const char*, const char* args) {
-    std::sscanf(args, "%i", &max_mem_mb);
+    const NumberText asked = read_integer(args, 0);
+    TableSize size{max_mem_mb, SizeLimit::None};
+    if (asked.found) {
+        size = table_size_for(asked.value);
+        max_mem_mb = int(size.mb);
+    }
     init_tt();
+    if (size.limit != SizeLimit::None) {
+        const std::string text = "# memory: " + std::string(asked.digits) + " MB is " + size_limit_text(size) +
+                                 ", using " + std::to_string(table_mb_in_use()) + " MB\n";
+        comment_line(text.c_str());
+    }
     return Next::Continue;
 }
 
