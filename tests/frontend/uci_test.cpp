@@ -118,14 +118,17 @@ TEST(Uci, HandshakeFollowsTheBannerWithNoPromptAfterIt) {
     }
 }
 
-TEST(Uci, OptionsAndNewGamePrintNothing) {
+// Options taken as given and a new game print nothing; an option that cannot be taken says so.
+TEST(Uci, OptionsAndNewGamePrintNothingButWhatTheyCannotTake) {
     RunResult r = run_quill(
         "uci\nsetoption name Hash value 1\nsetoption name Hash value 2\nsetoption name No Such Thing value 3\n"
         "setoption name OwnBook value maybe\nucinewgame\nisready\nposition startpos\ngo depth 2\n");
     EXPECT_EQ(r.status, 0);
     std::vector<std::string> lines = replies(r.out);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "readyok");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "info string no such option: No Such Thing");
+    EXPECT_EQ(lines[1], "info string OwnBook: maybe is not true or false, left at true");
+    EXPECT_EQ(lines[2], "readyok");
     EXPECT_EQ(infos(lines).size(), 2u);
     EXPECT_EQ(bestmoves(lines).size(), 1u);
 }
