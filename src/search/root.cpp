@@ -28,7 +28,7 @@ namespace {
 PvLine completed_line;  // the last completed iteration's
 PvLine reported_line;   // the one the information line being printed shows
 InfoDetail reported_detail;
-int completed_depth = 0, completed_score = 0;
+int completed_depth = 0, completed_line_score = 0;
 
 int find_move(const Move* list, int n, Move id);
 
@@ -198,7 +198,7 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
         score = root_lines[0].score;
         completed_line = root_lines[0].line;
         completed_depth = i;
-        completed_score = score;
+        completed_line_score = score;
         completed = i;
         if (mate_within(score, PLY, search_mate_moves)) break;
     }
@@ -224,7 +224,7 @@ void take_over(const HelperResult& h, int side, Move last_move) {
     PV_LENGTH[1] = 0;  // the main thread's own line below the root is not this move's
     set_checked_line(completed_line, h.move, side, last_move, h.iteration);
     completed_depth = h.iteration;
-    completed_score = h.score;
+    completed_line_score = h.score;
     update_elapsed();
     print_info(h.iteration, h.score, completed_line);
 }
@@ -336,7 +336,7 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
             if (main) {
                 completed_line = line;
                 completed_depth = i;
-                completed_score = score;
+                completed_line_score = score;
             }
         }
         if (main && !TIMEOUT) print_info(i, score, completed_line);
@@ -356,11 +356,11 @@ const PvLine& root_pv() { return completed_line; }
 const PvLine& info_pv() { return reported_line; }
 const InfoDetail& info_detail() { return reported_detail; }
 int root_completed_depth() { return completed_depth; }
-int root_completed_score() { return completed_score; }
+int root_completed_score() { return completed_line_score; }
 
 void print_completed_line() {
     if (completed_depth > 0)
-        print_info(completed_depth, completed_score, completed_line, ScoreBound::Exact, 0, search_multipv > 1 ? 1 : 0);
+        print_info(completed_depth, completed_line_score, completed_line, ScoreBound::Exact, 0, search_multipv > 1 ? 1 : 0);
 }
 
 Move rootsearch(int side, int depth_limit, Move last_move) {
@@ -379,7 +379,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     publish_root_move(0, 0, 0);
 
     completed_line.length = 0;
-    completed_depth = completed_score = 0;
+    completed_depth = completed_line_score = 0;
     Move list[MAX_MOVES];
     Move first = 0;
     const int n = root_moves(side, last_move, list, first);
