@@ -182,7 +182,13 @@ void read_input(FILE* in) {
     switch (in_q.mode) {
         case Listening::Idle: break;
         case Listening::Uci:
-            if (in_q.until_stop) request_stop();
+            // a front end that went away reads no bestmove; a script's search runs out
+            if (!in_q.script) {
+                request_stop();
+                in_q.quitting = true;
+            } else if (in_q.until_stop) {
+                request_stop();
+            }
             break;
         case Listening::Thinking:
             if (in_q.script) break;
@@ -261,7 +267,9 @@ void listen(Listening what, bool until_stop) {
     }
     if (in_q.quitting) request_stop();
     if (in_q.ended) {
-        if (what == Listening::Uci ? until_stop : (what != Listening::Thinking || !in_q.script)) request_stop();
+        if (what == Listening::Uci ? until_stop || !in_q.script : (what != Listening::Thinking || !in_q.script))
+            request_stop();
+        if (what == Listening::Uci && !in_q.script) in_q.quitting = true;
     }
 }
 
