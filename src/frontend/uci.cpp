@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board/divide.h"
 #include "board/movegen.h"
 #include "book/polyglot_key.h"
 #include "frontend/clock.h"
@@ -300,12 +301,40 @@ void set_search_moves(const std::vector<std::string>& texts) {
     if (!texts.empty() && search_moves_count == 0) std::printf("info string no legal move in searchmoves\n");
 }
 
+// "go perft N": the leaves below each root move, one "move: count" line each sorted by move,
+// a blank line and the total; no bestmove. "stop" abandons the count without a line, "quit"
+// (and the end of input) ends the program. False when the program is to end.
+bool uci_perft(int depth) {
+    listen_uci(false, UciPonder{});
+    static RootMoveLeaves counts[MAX_MOVES];
+    const int n = perft_divide(SOM, depth, last_move, counts, &STOP_REQUESTED);
+    stop_listening();
+    if (quit_pending()) return false;
+    if (n < 0) return true;
+    std::vector<std::pair<std::string, uint64_t>> lines;
+    uint64_t total = depth < 1 ? 1 : 0;
+    for (int i = 0; i < n; i++) {
+        std::string move;
+        append_move(move, counts[i].move);
+        lines.emplace_back(move, counts[i].leaves);
+        total += counts[i].leaves;
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const auto& [move, leaves] : lines) text += move + ": " + std::to_string(leaves) + "\n";
+    text += "\nNodes searched: " + std::to_string(total) + "\n";
+    std::fputs(text.c_str(), stdout);  // one write, so a "readyok" cannot split it
+    std::fflush(stdout);
+    return true;
+}
+
 // Searches and prints the bestmove; false when "quit" came during the search. "go ponder"
 // searches without a budget until "ponderhit" (then the go's own limits apply, counted from
 // the hit) or "stop" (then the bestmove comes at once).
 bool uci_go(const char* args) {
     if (!position_set) uci_position("startpos");
     GoLimits limits = parse_go(args);
+    if (limits.perft >= 0) return uci_perft(limits.perft);
     const bool ponder = limits.ponder;
     limits.ponder = false;  // the plan is the one that holds from the ponder hit
     const SearchPlan plan = plan_search(limits, SOM, max_depth);
@@ -343,7 +372,7 @@ namespace {
 
 bool is_go_word(const std::string& word) {
     static const char* const words[] = {"searchmoves", "ponder", "wtime", "btime", "winc",  "binc",
-                                        "movestogo",   "depth",  "nodes", "mate",  "movetime", "infinite"};
+                                        "movestogo",   "depth",  "nodes", "mate",  "movetime", "infinite", "perft"};
     return std::any_of(std::begin(words), std::end(words), [&word](const char* w) { return word == w; });
 }
 
@@ -363,6 +392,8 @@ GoLimits parse_go(const char* args) {
         }
         // a depth that is missing, unreadable or not positive still answers: one ply
         else if (w[i] == "depth") g.depth = int(std::clamp<int64_t>(v, 1, MAX_PLY));
+        // a perft depth that is missing or unreadable counts the position itself
+        else if (w[i] == "perft") g.perft = int(std::clamp<int64_t>(v, 0, MAX_PLY));
         else if (!has_value) continue;
         else if (w[i] == "wtime") g.time_ms[WHITE] = v;
         else if (w[i] == "btime") g.time_ms[BLACK] = v;
