@@ -63,6 +63,7 @@ void append_move(std::string& text, Move move) {
 // "info depth D seldepth S [multipv K] score cp|mate X [lowerbound|upperbound] time T nodes N
 // nps R hashfull H pv M1 M2 ...": the line the root search is reporting (info_pv, info_detail).
 bool printed_lines = false;  // by the running search
+uint64_t printed_nodes = 0;  // the node count of its last line
 
 void print_uci_info(int iteration, int, Move) {
     printed_lines = true;
@@ -74,6 +75,7 @@ void print_uci_info(int iteration, int, Move) {
     char multipv[24] = "";
     if (detail.multipv > 0) std::snprintf(multipv, sizeof multipv, " multipv %i", detail.multipv);
     const uint64_t nodes = search_node_count();
+    printed_nodes = nodes;
     const uint64_t nps = elapsed > 0 ? uint64_t(double(nodes) / elapsed) : 0;
     std::snprintf(head, sizeof head,
                   "info depth %i seldepth %i%s score %s%s time %" PRId64 " nodes %" PRIu64 " nps %" PRIu64 " hashfull %i pv",
@@ -346,6 +348,7 @@ bool uci_go(const char* args) {
     pondering.until_stop_after_hit = plan.until_stop && !open_ended;
     listen_uci(ponder || plan.until_stop, pondering);
     printed_lines = false;
+    printed_nodes = 0;
     set_search_moves(limits.search_moves);
     budget_origin = 0;
     max_time_per_move = ponder ? UNLIMITED_BUDGET : plan.budget;
@@ -357,6 +360,11 @@ bool uci_go(const char* args) {
     search_mate_moves = 0;
     search_moves_count = 0;
     budget_origin = 0;
+    // a node limit ends the search inside an iteration: the last line shows every node used
+    if (best && plan.nodes != UINT64_MAX && !from_book && search_node_count() > printed_nodes) {
+        update_elapsed();
+        print_completed_line();
+    }
     if (best) print_line_of(best);
     // a mate asked for and proven needs no "stop" (a ponder search still waits for its hit)
     wait_for_uci_answer(!from_book && mate_within(best_score, PLY, plan.mate_moves));
