@@ -90,6 +90,14 @@ void print_uci_info(int iteration, int, Move) {
     std::fputs(line.c_str(), stdout);  // one write, so a "readyok" from the reader cannot split it
 }
 
+// "info depth D currmove M currmovenumber K": the root move whose search starts.
+void print_root_move(int iteration, Move move, int number) {
+    std::string text = "info depth " + std::to_string(iteration) + " currmove ";
+    append_move(text, move);
+    text += " currmovenumber " + std::to_string(number) + "\n";
+    std::fputs(text.c_str(), stdout);
+}
+
 // A book move has no search behind it; front ends and checkers still expect an info line.
 void print_book_info(Move move) {
     char move_text[MOVE_TEXT_SIZE], line[96];
@@ -451,6 +459,7 @@ Next cmd_uci(const char*, const char*) {
     uci_mode = true;
     mute_comments = true;
     search_info_printer = print_uci_info;
+    root_move_printer = print_root_move;
     stop_filter = uci_confirm_stop;
     print_handshake();
     return Next::Continue;

@@ -2,6 +2,7 @@
 #include "search/root.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "search/tt.h"
 
 void (*search_info_printer)(int iteration, int score, Move move) = nullptr;
+void (*root_move_printer)(int iteration, Move move, int number) = nullptr;
 bool analysis_lines = false;
 bool from_book = false;
 
@@ -31,6 +33,16 @@ InfoDetail reported_detail;
 int completed_depth = 0, completed_line_score = 0;
 
 int find_move(const Move* list, int n, Move id);
+
+// The main thread starts the search of a root move: published for the status line and, after
+// the first second, reported (front ends show the move being searched). The clock is read here
+// without touching elapsed, which the search's own time tests keep.
+void start_root_move(int iteration, int position, int number, Move move) {
+    publish_root_move(iteration, position, move);
+    if (root_move_printer &&
+        std::chrono::duration<double>(SearchClock::now() - start).count() >= ROOT_MOVE_REPORT_AFTER)
+        root_move_printer(iteration, move, number);
+}
 
 void set_single_move(PvLine& line, Move move) {
     line.moves[0] = move & MOVE_PROPER_MASK;
@@ -166,7 +178,7 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
         int searched = 0;
         for (; searched < n; searched++) {
             const Move m = root_lines[searched].move;
-            publish_root_move(i, searched + 1, m);
+            start_root_move(i, searched + 1, searched + 1, m);
             const int floor = searched >= lines ? kth_best(searched, lines) : -INF;
             domove(BOARD, BINDEX, m, side, 1, last_move);
             int s;
@@ -269,7 +281,7 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
         } searching{i, has_helpers};
         if (has_helpers) enter_iteration(i);
 
-        if (main) publish_root_move(i, 1, first);
+        if (main) start_root_move(i, 1, 1, first);
         domove(BOARD, BINDEX, first, side, 1, last_move);
         const int v = alphabeta(1 - side, i - 1, PLY + 1, first, -INF, INF, 1, 1);
         undomove(BOARD, BINDEX, first, side, 1, k);
@@ -287,6 +299,7 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
         // a helper starts the other moves at a different one, to fill the table where the main
         // thread will look later
         const int offset = main ? 0 : helper % n;
+        int started = 1;  // root moves whose search has started in this iteration
         for (int jj = 0; jj < n; jj++) {
             const int j = (jj + offset) % n;
             const Move m = list[j] & MOVE_PROPER_MASK;
@@ -294,7 +307,7 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
                 list[j] = with_score(m, -v);
                 continue;
             }
-            if (main) publish_root_move(i, j + 1, m);
+            if (main) start_root_move(i, j + 1, ++started, m);
             domove(BOARD, BINDEX, m, side, 1, last_move);
             int s = -alphabeta(1 - side, i - 1, PLY + 1, m, int16_t(-score - 1), int16_t(-score), 1, 1);
             if (s > score) {

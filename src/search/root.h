@@ -14,6 +14,11 @@ void helper_rootsearch(int side, int depth_limit, Move last_move, int helper);
 // Prints one information line in another protocol's form; when set, the header is not printed.
 // move is the line's first move; info_pv() (search/pv.h) holds the whole line being reported.
 extern void (*search_info_printer)(int iteration, int score, Move move);
+// Called on the main thread as each root move's search starts, once the search has run
+// ROOT_MOVE_REPORT_AFTER seconds: the iteration, the move and its number in the iteration
+// (1 for the first). Null: nothing is reported.
+extern void (*root_move_printer)(int iteration, Move move, int number);
+constexpr double ROOT_MOVE_REPORT_AFTER = 1.0;
 // Analysis prints a new best move once its re-search has its score and line; a game prints it
 // before the re-search, with the score it beat.
 extern bool analysis_lines;

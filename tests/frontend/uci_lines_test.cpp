@@ -122,7 +122,8 @@ struct Answer {
 std::vector<Answer> answers(const std::vector<std::string>& lines) {
     std::vector<Answer> v(1);
     for (const std::string& l : lines) {
-        if (l.rfind("info depth ", 0) == 0) v.back().infos.push_back(l);
+        // a line naming the root move being searched reports no result
+        if (l.rfind("info depth ", 0) == 0 && l.find(" currmove ") == std::string::npos) v.back().infos.push_back(l);
         if (l.rfind("bestmove ", 0) == 0) {
             v.back().bestmove = l;
             v.emplace_back();
