@@ -3,9 +3,9 @@
 
 #include <limits>
 
-namespace {
+#include "frontend/text.h"
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+namespace {
 
 int digit_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';

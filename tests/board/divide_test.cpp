@@ -12,7 +12,7 @@
 #include "board/perft.h"
 #include "board/snapshot.h"
 #include "frontend/notation.h"
-#include "frontend/settings.h"
+#include "search/limits.h"
 #include "support/engine.h"
 
 namespace {
