@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "frontend/number_text.h"
-#include "frontend/platform.h"
 #include "frontend/table_size.h"
+#include "platform/text_input.h"
 #include "frontend/text.h"
 #include "frontend/xboard.h"
 #include "search/limits.h"
