@@ -1,6 +1,7 @@
 // What front ends and match tools ask beyond a plain search, end to end: "go perft", the node
 // count of "go nodes", the root move being searched, answers to options that cannot be taken
-// as given, the end of input during a search, and table sizes beyond the machine.
+// as given, the end of input during a search, and table sizes beyond the machine. What a
+// running search hears is in the UciDuringSearch suite, which the runners hold to a clock.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -94,7 +95,7 @@ TEST(UciPerft, Totals) {
 
 // A count far too deep to finish: "stop" abandons it (nothing is printed, the engine answers
 // at once), "quit" and the end of input end the program.
-TEST(UciPerft, StopQuitAndEndOfInputEndADeepCount) {
+TEST(UciDuringSearch, StopQuitAndEndOfInputEndADeepPerft) {
     for (const char* end : {"stop", "quit", ""}) {
         SCOPED_TRACE(*end ? end : "end of input");
         PipedQuill q;
@@ -147,7 +148,7 @@ TEST(UciNodes, TheLastLineShowsTheNodesUsed) {
 
 // After the first second, "info depth D currmove M currmovenumber K" as each root move starts:
 // the main thread's moves only, numbered 1, 2, 3 ... within an iteration.
-TEST(UciCurrmove, EachRootMoveAfterTheFirstSecond) {
+TEST(UciDuringSearch, CurrmoveForEachRootMoveAfterTheFirstSecond) {
     const std::regex currmove(R"(info depth (\d+) currmove (\S+) currmovenumber (\d+))");
     for (const int threads : {1, 3}) {
         SCOPED_TRACE(threads);
@@ -225,7 +226,7 @@ TEST(UciOptions, ValuesOutsideTheirRangeSayWhatWasTaken) {
 
 // The end of input during a search ends it and the program at once, as "quit" does: nobody
 // is left to read the bestmove.
-TEST(UciEndOfInput, EndsASearchAndTheProgramAtOnce) {
+TEST(UciDuringSearch, EndOfInputEndsTheSearchAndTheProgramAtOnce) {
     for (const char* go : {"go movetime 5000", "go wtime 600000 btime 600000", "go infinite", "go ponder movetime 5000"}) {
         SCOPED_TRACE(go);
         PipedQuill q;
