@@ -21,6 +21,7 @@
 #include "frontend/platform.h"
 #include "frontend/text.h"
 #include "frontend/uci_info.h"
+#include "frontend/uci_listen.h"
 #include "frontend/uci_options.h"
 #include "search/limits.h"
 #include "frontend/xboard.h"

@@ -18,6 +18,7 @@
 #include "frontend/ponder.h"
 #include "frontend/text.h"
 #include "frontend/xboard_clock.h"
+#include "frontend/xboard_listen.h"
 #include "search/limits.h"
 #include "search/root.h"
 #include "search/search_state.h"
@@ -47,7 +48,7 @@ void take_back(int plies) {
 // A game search: while it runs, "?" ends it with the best move so far and "quit" ends it for
 // good (then the move is not played).
 Move think(Move last) {
-    listen(Listening::Thinking);
+    listen(XBOARD_THINKING);
     const Move best = rootsearch(SOM, max_depth, last);
     stop_listening();
     return best;
