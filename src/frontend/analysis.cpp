@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "book/polyglot_key.h"
 #include "frontend/game_record.h"
 #include "frontend/input.h"
 #include "frontend/xboard_listen.h"
@@ -76,7 +75,6 @@ void analyse_if_due() {
     limits.own_book = false;
     limits.analysis_lines = true;
     const LimitsScope scope(limits);
-    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
     listen(ANALYSING);
     rootsearch(SOM, max_depth, last_move);
     const bool interrupted = STOP_REQUESTED;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "book/polyglot_key.h"
 #include "frontend/analysis.h"
 #include "frontend/game.h"
 #include "frontend/input.h"
@@ -66,17 +65,12 @@ bool ponder_once(Move expected) {
     if (!m) return false;
 
     char text[MOVE_TEXT_SIZE];
-    move2alg(m, text);
-    if (text[4] == ' ') text[4] = 0;
+    move_text(m, text);
     watch = {text, false, -1};  // no search runs: the reader reads it only once listen locks
 
     // the expected move is made as "usermove" in force mode makes it, and taken back on a miss
     const int replied_before = engine_replied;
-    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
-    play_recorded_move(m, last_move, replied_before);
-    SOM = 1 - SOM;
-    last_move = m;
-    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, m);
+    play_game_move(m, replied_before);
 
     own_budget = max_time_per_move;
     SearchLimits limits = standing_limits();
@@ -100,15 +94,10 @@ bool ponder_once(Move expected) {
     print_board();
     engine_replied = 1;
     if (!best) return false;
-    play_recorded_move(best, m, replied_before);
+    play_game_move(best, replied_before);
     print_board();
-    char reply[MOVE_TEXT_SIZE];
-    move2alg(best, reply);
-    std::printf("move %s\n", reply);
-    std::fflush(stdout);
+    print_movealg(best);
     std::printf("\neval score = %i\n", best_score);
-    SOM = 1 - SOM;
-    last_move = best;
     note_engine_move(best);
     return true;
 }
