@@ -10,7 +10,7 @@
 #include "frontend/input.h"
 #include "frontend/notation.h"
 #include "frontend/output.h"
-#include "platform/text_input.h"
+#include "frontend/text.h"
 #include "search/limits.h"
 #include "frontend/xboard_clock.h"
 #include "frontend/xboard_listen.h"

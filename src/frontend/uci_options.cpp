@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_input.h"
 #include "frontend/text.h"
 #include "frontend/xboard.h"
 #include "search/limits.h"
