@@ -12,7 +12,6 @@
 
 #include "board/divide.h"
 #include "board/movegen.h"
-#include "book/polyglot_key.h"
 #include "search/timeman.h"
 #include "frontend/fen.h"
 #include "frontend/game_record.h"
@@ -21,6 +20,7 @@
 #include "frontend/output.h"
 #include "frontend/text.h"
 #include "frontend/uci_info.h"
+#include "frontend/uci_listen.h"
 #include "frontend/uci_options.h"
 #include "platform/text_input.h"
 #include "search/limits.h"
@@ -61,12 +61,8 @@ void uci_position(const char* args) {
             std::printf("info string illegal move %s\n", words[i].c_str());
             break;
         }
-        Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
-        play_recorded_move(m, last_move, engine_replied);
-        SOM = 1 - SOM;
-        last_move = m;
+        play_game_move(m, engine_replied);
     }
-    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
 }
 
 namespace {
@@ -142,7 +138,6 @@ bool uci_go(const char* args) {
     search.budget = ponder ? UNLIMITED_BUDGET : plan.budget;
     search.nodes = plan.nodes;
     search.mate_moves = plan.mate_moves;
-    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
     Move best;
     {
         const LimitsScope scope(search);

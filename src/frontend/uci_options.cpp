@@ -9,7 +9,6 @@
 
 #include "frontend/number_text.h"
 #include "frontend/table_size.h"
-#include "platform/text_input.h"
 #include "frontend/text.h"
 #include "frontend/xboard.h"
 #include "search/limits.h"
