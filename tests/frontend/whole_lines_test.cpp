@@ -27,11 +27,12 @@ std::vector<std::string> words_of(const std::string& text) {
     return words;
 }
 
-// The UCI lines of the output with the fields that depend on the clock masked.
+// The UCI lines of the output that carry a line, and the bestmove, with the fields that depend
+// on the clock masked (a long search also names the move it is on: no line of play).
 std::vector<std::string> uci_lines(const std::string& out) {
     std::vector<std::string> lines;
     for (const std::string& l : split_lines(out))
-        if (l.rfind("info depth ", 0) == 0 || l.rfind("bestmove ", 0) == 0)
+        if ((l.rfind("info depth ", 0) == 0 && l.find(" pv ") != std::string::npos) || l.rfind("bestmove ", 0) == 0)
             lines.push_back(std::regex_replace(l, std::regex(" (time|nps) \\d+"), " $1 _"));
     return lines;
 }
