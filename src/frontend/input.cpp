@@ -14,6 +14,7 @@
 #include "frontend/platform.h"
 #include "search/root_limits.h"
 #include "search/search_state.h"
+#include "search/time_policy.h"
 
 double (*ponder_hit_budget)(double time_left_cs) = nullptr;
 void (*analysis_status_printer)() = nullptr;
@@ -311,6 +312,13 @@ bool uci_confirm_stop() {
     if (in_q.stopped || !in_q.uci_hit_pending) return true;
     in_q.uci_hit_pending = false;
     STOP_REQUESTED = false;
+    if (in_q.uci_ponder.hit_optimum > 0) {
+        // the time already pondered is part of the move's: the search may well end at once
+        budget_origin = 0;
+        max_time_per_move = in_q.uci_ponder.hit_budget;
+        policy_replan({in_q.uci_ponder.hit_optimum, in_q.uci_ponder.hit_budget});
+        return false;
+    }
     // a hit that waited in the queue came before the search started
     budget_origin = std::max(0.0, std::chrono::duration<double>(in_q.uci_hit_time - start).count());
     max_time_per_move = budget_origin + in_q.uci_ponder.hit_budget;

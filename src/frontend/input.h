@@ -47,11 +47,14 @@ void wait_for_ponder_outcome();
 // Blocks until a "stop" (or "quit", or the end of input) has asked the UCI search to end.
 void wait_for_stop();
 
-// A UCI "go ponder": searched with no budget until "ponderhit", which gives it hit_budget
-// seconds counted from the hit; after the hit it waits for "stop" only if until_stop_after_hit.
+// A UCI "go ponder": searched with no budget until "ponderhit". A clock plan (hit_optimum
+// above 0) then holds as if the search had started on the engine's own time, so the time
+// pondered counts towards the move; a fixed budget (hit_budget) counts from the hit. After the
+// hit it waits for "stop" only if until_stop_after_hit.
 struct UciPonder {
     bool on = false;
     double hit_budget = 0;
+    double hit_optimum = 0;
     bool until_stop_after_hit = false;
 };
 // A UCI search begins (listen for Listening::Uci): until_stop, it answers only on request.

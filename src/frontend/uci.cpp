@@ -175,6 +175,12 @@ const std::vector<UciOption>& uci_options() {
              if (!value.empty()) search_multipv = int(std::clamp<int64_t>(to_integer(value), 1, MAX_MULTI_PV));
          }},
         {"Ponder", "type check default false", [](const std::string& value) { parse_check(value, ponder_option); }},
+        {"Move Overhead",
+         "type spin default " + std::to_string(DEFAULT_MOVE_OVERHEAD_MS) + " min 0 max " +
+             std::to_string(MAX_MOVE_OVERHEAD_MS),
+         [](const std::string& value) {
+             if (!value.empty()) move_overhead_ms = int(std::clamp<int64_t>(to_integer(value), 0, MAX_MOVE_OVERHEAD_MS));
+         }},
     };
     return options;
 }
@@ -275,12 +281,14 @@ bool uci_go(const char* args) {
     UciPonder pondering;
     pondering.on = ponder;
     pondering.hit_budget = open_ended ? 0 : plan.budget;
+    pondering.hit_optimum = open_ended ? 0 : plan.optimum;
     pondering.until_stop_after_hit = plan.until_stop && !open_ended;
     listen_uci(ponder || plan.until_stop, pondering);
     printed_lines = false;
     set_search_moves(limits.search_moves);
     budget_origin = 0;
     max_time_per_move = ponder ? UNLIMITED_BUDGET : plan.budget;
+    clock_plan = {plan.optimum, plan.budget};
     search_node_limit = plan.nodes;
     search_mate_moves = plan.mate_moves;
     Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
@@ -337,9 +345,10 @@ GoLimits parse_go(const char* args) {
     return g;
 }
 
-double uci_time_budget(double time_ms, double inc_ms, int moves_to_go) {
-    const int mtg = moves_to_go > 0 ? moves_to_go : UCI_DEFAULT_MOVES_TO_GO;
-    return clock_budget(time_ms, inc_ms, mtg, UCI_LATENCY_RESERVE_MS, 1.0);
+int move_overhead_ms = DEFAULT_MOVE_OVERHEAD_MS;
+
+TimePlan uci_time_plan(double time_ms, double inc_ms, int moves_to_go) {
+    return plan_clock(time_ms, inc_ms, moves_to_go, move_overhead_ms, 1.0);
 }
 
 SearchPlan plan_search(const GoLimits& g, int side, int depth_limit) {
@@ -350,7 +359,11 @@ SearchPlan plan_search(const GoLimits& g, int side, int depth_limit) {
     // pondering is searched as "infinite" is; "ponderhit" then answers as "stop" does
     if (g.infinite || g.ponder) plan.until_stop = true;
     else if (g.movetime_ms >= 0) plan.budget = double(g.movetime_ms) / 1000;
-    else if (g.time_ms[side] != -1) plan.budget = uci_time_budget(double(g.time_ms[side]), double(g.inc_ms[side]), g.moves_to_go);
+    else if (g.time_ms[side] != -1) {
+        const TimePlan t = uci_time_plan(double(g.time_ms[side]), double(g.inc_ms[side]), g.moves_to_go);
+        plan.budget = t.maximum;
+        plan.optimum = t.optimum;
+    }
     else if (g.mate_moves > 0) plan.until_stop = true;  // until the mate is proven
     else if (g.depth == 0 && g.nodes < 0) plan.until_stop = true;  // a bare "go" searches until "stop"
     return plan;

@@ -13,9 +13,11 @@
 // Set by "uci" and never cleared: the rest of the run speaks UCI.
 extern bool uci_mode;
 
-constexpr double UCI_LATENCY_RESERVE_MS = LATENCY_RESERVE_MS;  // kept back for the pipe, the adapter and the GUI
-constexpr int UCI_DEFAULT_MOVES_TO_GO = HORIZON_MOVES;         // moves assumed left when the control does not say
-constexpr double UCI_MAX_SHARE = MAX_SHARE;                    // never plan more than this share of the usable time
+// "Move Overhead": milliseconds each move loses to the pipe, the adapter and the GUI, kept
+// back from the clock for this move and every one planned for.
+constexpr int DEFAULT_MOVE_OVERHEAD_MS = 30;
+constexpr int MAX_MOVE_OVERHEAD_MS = 5000;
+extern int move_overhead_ms;
 constexpr double UNLIMITED_BUDGET = 1e9;       // seconds: "infinite" and depth-only searches
 
 // What a "go" line asks for; times in milliseconds, -1 when not given.
@@ -38,11 +40,12 @@ struct SearchPlan {
     bool until_stop;     // bestmove waits for "stop"/"ponderhit" (or "quit", or the end of input)
     uint64_t nodes = UINT64_MAX;  // the search ends after about this many nodes
     int mate_moves = 0;  // a proven mate in this many moves or fewer answers at once (0: none)
+    double optimum = 0;  // seconds the search aims at under a clock (0: no clock, the budget rules)
 };
 
 GoLimits parse_go(const char* args);
-// The budget in seconds for one move with time_ms left on the clock.
-double uci_time_budget(double time_ms, double inc_ms, int moves_to_go);
+// The plan for one move with time_ms left on the clock (moves_to_go 0: not given).
+TimePlan uci_time_plan(double time_ms, double inc_ms, int moves_to_go);
 SearchPlan plan_search(const GoLimits& limits, int side, int depth_limit);
 // "cp S" or "mate M" (moves, negative when the side to move is mated) for a root score.
 void uci_score_text(int score, int game_ply, char* text, size_t size);

@@ -1,18 +1,19 @@
 // The xboard protocol commands and the time budget.
 #pragma once
 
+#include "frontend/clock.h"
 #include "frontend/commands.h"
 
 extern const char* const ENGINE_NAME;
 
-// The budget "time" computes from the clock (centiseconds), the level's increment and move
+// The plan "time" computes from the clock (centiseconds), the level's increment and move
 // count, and the game ply at the "time" command, which comes before the opponent's move.
-double time_budget(double time_left_cs, double inc_seconds, int moves_per_control, int ply);
-// The budget of the first move under a "level" control of base minutes:seconds, before any
+TimePlan time_plan(double time_left_cs, double inc_seconds, int moves_per_control, int ply);
+// The plan of the first move under a "level" control of base minutes:seconds, before any
 // "time" command: the whole base on the clock.
-double level_budget(int minutes, int seconds, double inc_seconds, int moves_per_control);
+TimePlan level_plan(int minutes, int seconds, double inc_seconds, int moves_per_control);
 
-// The budget a search starting now plans with the engine's clock at time_left_cs (the last
+// The budget of a ponder hit: the optimum the engine's clock at time_left_cs plans (the last
 // "time" when negative); otherwise when no clock applies ("st", or no clock given yet).
 double budget_for_clock(double time_left_cs, double otherwise);
 

@@ -17,6 +17,7 @@
 #include "search/root_limits.h"
 #include "search/search_state.h"
 #include "search/threads.h"
+#include "search/time_policy.h"
 #include "search/tt.h"
 
 void (*search_info_printer)(int iteration, int score, Move move) = nullptr;
@@ -107,11 +108,13 @@ int find_move(const Move* list, int n, Move id) {
     return -1;
 }
 
-// A new iteration starts only while more than half the budget is left, counted from where the
-// budget starts (the search's start, or a ponder hit).
+// Under a clock plan a new iteration starts while it is likely to end within the optimum;
+// under a fixed budget only while more than half of it is left, counted from where the budget
+// starts (the search's start, or a ponder hit).
 bool time_for_iteration() {
-    return max_time_per_move - budget_origin > 2 * (elapsed - budget_origin) &&
-           !STOP_AFTER_ITERATION.load(std::memory_order_relaxed);
+    if (STOP_AFTER_ITERATION.load(std::memory_order_relaxed)) return false;
+    if (policy_active()) return policy_may_start_iteration(elapsed);
+    return max_time_per_move - budget_origin > 2 * (elapsed - budget_origin);
 }
 
 // Keeps the moves of the list that SEARCH_MOVES names, in order; all of them when it names none
@@ -200,6 +203,7 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
         completed_depth = i;
         completed_score = score;
         completed = i;
+        policy_iteration_done(result, score, elapsed);
         if (mate_within(score, PLY, search_mate_moves)) break;
     }
     return result;
@@ -226,6 +230,7 @@ void take_over(const HelperResult& h, int side, Move last_move) {
     completed_depth = h.iteration;
     completed_score = h.score;
     update_elapsed();
+    policy_iteration_done(h.move, h.score, elapsed);
     print_info(h.iteration, h.score, completed_line);
 }
 
@@ -343,7 +348,10 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
         if (!main && !TIMEOUT) publish_helper_iteration(i, score, result, depth_limit);
         completed = i;
         completed_score = score;
-        if (finished_now && !TIMEOUT) finished = i;
+        if (finished_now && !TIMEOUT) {
+            finished = i;
+            if (main) policy_iteration_done(result, score, elapsed);
+        }
         first = newbest;
         if (finished_now && mate_within(score, PLY, search_mate_moves)) break;
     }
@@ -365,7 +373,9 @@ void print_completed_line() {
 
 Move rootsearch(int side, int depth_limit, Move last_move) {
     depth_limit = std::min(depth_limit, search_depth_cap);
+    const bool planned = clock_plan.optimum > 0 && clock_plan.maximum == max_time_per_move;
     max_time_per_move = std::min(max_time_per_move, search_time_cap);
+    policy_start({planned ? std::min(clock_plan.optimum, max_time_per_move) : 0.0, max_time_per_move});
     NODECOUNT = 0;
     start = SearchClock::now();
     elapsed = 0;

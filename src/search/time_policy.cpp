@@ -1,0 +1,102 @@
+// The time policy: the plan from a clock and the decisions between iterations.
+#include "search/time_policy.h"
+
+#include <algorithm>
+
+namespace {
+
+// Between iterations: how the root has behaved so far in this search.
+struct PolicyState {
+    TimePlan plan{0, 0};
+    Move best = 0;
+    int held = 0;              // iterations in a row that ended on the same best move
+    double instability = 0;    // best-move changes, each worth half as much an iteration later
+    int scores[3] = {0, 0, 0};  // of the last three iterations, the last first
+    int iterations = 0;
+    double last_end = 0, last_length = 0, previous_length = 0;  // seconds
+};
+PolicyState state;
+
+constexpr double CHANGE_WEIGHT = 0.5;     // each recent change of the best move adds this share
+constexpr double MAX_CHANGE_FACTOR = 2.0;
+constexpr int DROP_SCALE_CP = 100;        // a drop of this much (or more) earns the whole extra
+constexpr double DROP_EXTRA = 0.6;
+constexpr int HELD_FROM = 6;              // a move held this many iterations starts to save time
+constexpr double HELD_SAVING = 0.06;      // per iteration held beyond that
+constexpr double MIN_HELD_FACTOR = 0.65;
+constexpr double MIN_OPTIMUM_MS = 1;
+constexpr double MIN_GROWTH = 1.5, MAX_GROWTH = 3.0, DEFAULT_GROWTH = 2.0;
+
+// Beyond five pawns the game is decided either way, and mate scores would make any drop look
+// huge: the policy reads scores up to this bound.
+int bounded(int score) { return std::clamp(score, -500, 500); }
+
+}  // namespace
+
+TimePlan clock_plan{0, 0};
+
+double safe_share(int moves_to_go) { return std::min(0.7, 0.2 + 1.0 / std::max(1, moves_to_go)); }
+
+int moves_planned(double inc_ms, int moves_to_go) {
+    if (moves_to_go > 0) return std::min(moves_to_go, MAX_MOVES_PLANNED);
+    return inc_ms > 0 ? HORIZON_MOVES : SUDDEN_DEATH_MOVES;
+}
+
+TimePlan plan_clock(double time_ms, double inc_ms, int moves_to_go, double reserve_ms, double inc_share) {
+    const int moves = moves_planned(inc_ms, moves_to_go);
+    const double inc = std::max(0.0, inc_ms) * inc_share;
+    const double usable = std::max(0.0, time_ms - reserve_ms);
+    // the clock and the increments still to come, less the latency of every move planned for;
+    // a clock short of those reserves still searches a little, slower than latency drains it
+    const double pool = time_ms + inc * (moves - 1) - reserve_ms * (moves + 1);
+    const double optimum = std::max(pool / moves, std::min(usable / (4.0 * moves), MIN_OPTIMUM_MS));
+    const double maximum = std::min(usable * safe_share(moves), MAX_OVER_OPTIMUM * optimum);
+    return {std::min(optimum, maximum) / 1000, maximum / 1000};
+}
+
+void policy_start(TimePlan plan) {
+    state = PolicyState{};
+    state.plan = plan;
+}
+
+void policy_replan(TimePlan plan) { state.plan = plan; }
+
+bool policy_active() { return state.plan.optimum > 0; }
+
+void policy_iteration_done(Move best, int score, double elapsed) {
+    state.instability *= 0.5;
+    if (state.iterations > 0 && move_id(best) != move_id(state.best)) {
+        state.instability += 1;
+        state.held = 0;
+    } else if (state.iterations > 0) {
+        state.held++;
+    }
+    state.scores[2] = state.scores[1];
+    state.scores[1] = state.scores[0];
+    state.scores[0] = bounded(score);
+    state.best = best;
+    state.iterations++;
+    state.previous_length = state.last_length;
+    state.last_length = elapsed - state.last_end;
+    state.last_end = elapsed;
+}
+
+double policy_target() {
+    const TimePlan& p = state.plan;
+    const double change = std::min(MAX_CHANGE_FACTOR, 1 + CHANGE_WEIGHT * state.instability);
+    // against the iteration of the same parity, so that the swing between odd and even depths
+    // is no drop
+    const int drop = state.scores[2] - state.scores[0];
+    const double fall = state.iterations >= 3 ? 1 + DROP_EXTRA * std::clamp(drop, 0, DROP_SCALE_CP) / DROP_SCALE_CP : 1;
+    const double held =
+        std::max(MIN_HELD_FACTOR, 1 - HELD_SAVING * std::max(0, state.held - HELD_FROM + 1));
+    return std::min(p.maximum, p.optimum * change * fall * held);
+}
+
+bool policy_may_start_iteration(double elapsed) {
+    const double target = policy_target();
+    if (elapsed >= target) return false;
+    double growth = DEFAULT_GROWTH;
+    if (state.previous_length > 0.001) growth = std::clamp(state.last_length / state.previous_length, MIN_GROWTH, MAX_GROWTH);
+    return elapsed + state.last_length * growth <= target;
+}
