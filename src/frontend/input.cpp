@@ -313,11 +313,12 @@ bool uci_confirm_stop() {
     in_q.uci_hit_pending = false;
     STOP_REQUESTED = false;
     if (in_q.uci_ponder.hit_optimum > 0) {
-        // the time already pondered is part of the move's: the search may well end at once
+        // the time already pondered is part of the move's: past the optimum the search ends
+        // at once, with the iterations it has completed
         budget_origin = 0;
         max_time_per_move = in_q.uci_ponder.hit_budget;
         policy_replan({in_q.uci_ponder.hit_optimum, in_q.uci_ponder.hit_budget});
-        return false;
+        return elapsed >= policy_target();
     }
     // a hit that waited in the queue came before the search started
     budget_origin = std::max(0.0, std::chrono::duration<double>(in_q.uci_hit_time - start).count());
