@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "search/timeman.h"
+
 // What the running search listens for; the reader meets each line that arrives with it.
 enum class Listening {
     Idle,       // no search: every line waits for the loop
@@ -29,7 +31,8 @@ bool next_piece(char* piece, int size);
 // and without its line end. False when the input has ended.
 bool next_whole_line(std::string& line);
 
-// A search begins: STOP_REQUESTED is cleared and the lines already waiting meet the reactions.
+// A search begins: STOP_REQUESTED is cleared, no ponder hit is pending, and the lines already
+// waiting meet the reactions.
 void listen(Listening what, bool until_stop = false);
 // The search is over: every later line waits for the loop again.
 void stop_listening();
@@ -37,31 +40,25 @@ void stop_listening();
 bool quit_pending();
 
 // Pondering: the text of the expected move; a "usermove" of it during the ponder search is
-// a hit, and the search goes on as Thinking with the budget from ponder_hit_budget, counted
-// from the hit (time_left_cs: the clock of a "time" line that came during the ponder, or -1).
+// a hit, and the search goes on as Thinking with the plan from ponder_hit_plan (time_left_cs:
+// the clock of a "time" line that came during the ponder, or -1), as ponder_hit takes it.
 void set_ponder_move(const char* text);
 bool ponder_was_hit();
-extern double (*ponder_hit_budget)(double time_left_cs);
+extern TimePlan (*ponder_hit_plan)(double time_left_cs);
 // Blocks until the ponder search has an outcome: a hit, or a line that stops it.
 void wait_for_ponder_outcome();
 // Blocks until a "stop" (or "quit", or the end of input) has asked the UCI search to end.
 void wait_for_stop();
 
-// A UCI "go ponder": searched with no budget until "ponderhit". A clock plan (hit_optimum
-// above 0) then holds as if the search had started on the engine's own time, so the time
-// pondered counts towards the move; a fixed budget (hit_budget) counts from the hit. After the
-// hit it waits for "stop" only if until_stop_after_hit.
+// A UCI "go ponder": searched with no budget until "ponderhit", which gives it the go's plan
+// (as ponder_hit takes it); after the hit it waits for "stop" only if until_stop_after_hit.
 struct UciPonder {
     bool on = false;
-    double hit_budget = 0;
-    double hit_optimum = 0;
+    TimePlan hit_plan{0, 0};
     bool until_stop_after_hit = false;
 };
 // A UCI search begins (listen for Listening::Uci): until_stop, it answers only on request.
 void listen_uci(bool until_stop, const UciPonder& ponder);
-// The UCI search's stop_filter: a ponder hit turns into the go's budget, counted from the
-// hit, and the search goes on; anything else that raised STOP_REQUESTED stops it.
-bool uci_confirm_stop();
 // Blocks until the UCI search may answer: at once, unless it waits for a request ("infinite",
 // or a ponder search before its hit); then until "stop", the hit or the end of input.
 // proven: a mate the go asked for was proven, which needs no "stop".

@@ -5,12 +5,12 @@
 
 #include "book/polyglot_key.h"
 #include "frontend/analysis.h"
-#include "frontend/game_record.h"
+#include "frontend/game.h"
 #include "frontend/input.h"
 #include "frontend/notation.h"
-#include "frontend/settings.h"
-#include "frontend/uci.h"
-#include "frontend/xboard.h"
+#include "frontend/output.h"
+#include "search/limits.h"
+#include "frontend/xboard_clock.h"
 #include "search/pv.h"
 #include "search/root.h"
 #include "search/search_state.h"
@@ -22,10 +22,10 @@ namespace {
 Move expected_reply = 0;
 double own_budget = 0.0;  // the budget of the engine's next move as it stood before the ponder
 
-// The budget of a ponder hit, counted from the hit, as "usermove" would plan it: from the clock
-// of a "time" line that came during the ponder, else the last one; without a clock, the budget
-// the engine had.
-double hit_budget(double time_left_cs) { return budget_for_clock(time_left_cs, own_budget); }
+// The plan of a ponder hit as "usermove" would make it: from the clock of a "time" line that
+// came during the ponder, else the last one (the time pondered then counts towards the move);
+// without a clock, the budget the engine had, counted from the hit.
+TimePlan hit_plan(double time_left_cs) { return plan_for_clock(time_left_cs, own_budget); }
 
 // One ponder search; true when it was hit and the engine has answered with a move.
 bool ponder_once(Move expected) {
@@ -37,7 +37,7 @@ bool ponder_once(Move expected) {
     move2alg(m, text);
     if (text[4] == ' ') text[4] = 0;
     set_ponder_move(text);
-    ponder_hit_budget = hit_budget;
+    ponder_hit_plan = hit_plan;
 
     // the expected move is made as "usermove" in force mode makes it, and taken back on a miss
     const int replied_before = engine_replied;
@@ -48,13 +48,18 @@ bool ponder_once(Move expected) {
     Hash_Stack[PLY] = book_gen_key(BOARD, SOM, m);
 
     own_budget = max_time_per_move;
-    max_time_per_move = UNLIMITED_BUDGET;
-    listen(Listening::Pondering);
-    const Move best = rootsearch(SOM, max_depth, m);
+    SearchLimits limits = standing_limits();
+    limits.budget = UNLIMITED_BUDGET;  // until a hit gives it the move's plan
+    limits.optimum = 0;
+    Move best;
+    {
+        const LimitsScope scope(limits);
+        listen(Listening::Pondering);
+        best = rootsearch(SOM, max_depth, m);
+    }
     wait_for_ponder_outcome();  // at once when a hit or a stop ended the search
     const bool hit = ponder_was_hit();
     stop_listening();
-    max_time_per_move = own_budget;
 
     if (!hit || quit_pending()) {
         take_back_move();

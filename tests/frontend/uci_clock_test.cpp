@@ -5,6 +5,7 @@
 
 #include "board/types.h"
 #include "frontend/uci.h"
+#include "frontend/uci_options.h"
 
 // The plan keeps "Move Overhead" back for this move and each one planned for.
 TEST(UciClock, MoveOverheadTable) {
@@ -23,12 +24,36 @@ TEST(UciClock, MoveOverheadTable) {
         {5000, 4000, 100, 0, 0, 0},  // the whole clock is overhead
     };
     for (const Row& r : rows) {
-        move_overhead_ms = r.overhead_ms;
-        const TimePlan p = uci_time_plan(r.time_ms, r.inc_ms, r.moves_to_go);
+        const TimePlan p = uci_time_plan(r.time_ms, r.inc_ms, r.moves_to_go, r.overhead_ms);
         EXPECT_NEAR(p.optimum * 1000, r.optimum_ms, 1e-6) << r.overhead_ms << " ms overhead, " << r.time_ms;
         EXPECT_NEAR(p.maximum * 1000, r.maximum_ms, 1e-6) << r.overhead_ms << " ms overhead, " << r.time_ms;
     }
+}
+
+// "setoption name Move Overhead value N" sets the reserve, within its bounds.
+TEST(UciClock, MoveOverheadOption) {
+    const struct {
+        const char* value;
+        int ms;
+    } rows[] = {{"100", 100}, {"0", 0}, {"-5", 0}, {"99999", 5000}, {"30", 30}};
+    for (const auto& r : rows) {
+        uci_setoption({"setoption", "name", "Move", "Overhead", "value", r.value});
+        EXPECT_EQ(move_overhead_ms, r.ms) << r.value;
+    }
     move_overhead_ms = DEFAULT_MOVE_OVERHEAD_MS;
+}
+
+// Under every clock, increment and move count the maximum stays within the safe share of what
+// is left beyond the overhead, and the optimum within the maximum.
+TEST(UciClock, NeverPlansPastTheShareOfTheUsableTime) {
+    for (double t = 0; t <= 120000; t += 7.5)
+        for (double inc : {0.0, 100.0, 2000.0, 30000.0})
+            for (int mtg : {0, 1, 2, 7, 40}) {
+                const TimePlan p = uci_time_plan(t, inc, mtg, DEFAULT_MOVE_OVERHEAD_MS);
+                ASSERT_GE(p.optimum, 0.0);
+                ASSERT_LE(p.optimum, p.maximum);
+                ASSERT_LE(p.maximum * 1000, std::max(0.0, t - DEFAULT_MOVE_OVERHEAD_MS) * safe_share(moves_planned(inc, mtg)) + 1e-9);
+            }
 }
 
 // A whole game at 1 s + 0.1 s per move where every move spends its full maximum and a
@@ -38,7 +63,8 @@ TEST(UciClock, SurvivesALongGameAtOneSecondPlusIncrement) {
     for (double inc : {100.0, 0.0}) {
         double clock = 1000;
         for (int move = 0; move < 400; move++) {
-            clock -= uci_time_plan(clock, inc, 0).maximum * 1000 + (clock > move_overhead_ms ? latency_ms : 0);
+            clock -= uci_time_plan(clock, inc, 0, DEFAULT_MOVE_OVERHEAD_MS).maximum * 1000 +
+                     (clock > DEFAULT_MOVE_OVERHEAD_MS ? latency_ms : 0);
             ASSERT_GT(clock, 0) << "move " << move << " increment " << inc;
             clock += inc;
         }
@@ -54,8 +80,9 @@ TEST(UciGo, PlanTable) {
         bool until_stop;
         double optimum = 0;  // only under a clock
     };
-    const TimePlan w = uci_time_plan(60000, 1000, 0), b = uci_time_plan(3000, 0, 0);
-    const TimePlan b10 = uci_time_plan(3000, 0, 10), w0 = uci_time_plan(60000, 0, 0);
+    const double o = DEFAULT_MOVE_OVERHEAD_MS;
+    const TimePlan w = uci_time_plan(60000, 1000, 0, o), b = uci_time_plan(3000, 0, 0, o);
+    const TimePlan b10 = uci_time_plan(3000, 0, 10, o), w0 = uci_time_plan(60000, 0, 0, o);
     const Row rows[] = {
         {"wtime 60000 btime 3000 winc 1000", WHITE, w.maximum, 96, false, w.optimum},
         {"wtime 60000 btime 3000 winc 1000", BLACK, b.maximum, 96, false, b.optimum},

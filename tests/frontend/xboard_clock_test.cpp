@@ -6,9 +6,9 @@
 #include <string>
 
 #include "board/types.h"
-#include "frontend/clock.h"
+#include "search/timeman.h"
 #include "frontend/commands.h"
-#include "frontend/settings.h"
+#include "search/limits.h"
 #include "frontend/xboard.h"
 
 namespace {
@@ -58,8 +58,8 @@ TEST_F(XboardClock, BudgetTableFollowsTheReadme) {
                 const int n = (ply + 1) / 2;  // the engine's moves made when it answers the next one
                 const TimePlan p = readme_plan(clock_cs * 10, c.inc_s * 1000, c.mps, n);
                 ASSERT_NEAR(max_time_per_move, p.maximum, 1e-9) << clock_cs << " cs at ply " << ply;
-                ASSERT_NEAR(clock_plan.optimum, p.optimum, 1e-9) << clock_cs << " cs at ply " << ply;
-                ASSERT_DOUBLE_EQ(clock_plan.maximum, max_time_per_move);
+                ASSERT_NEAR(clock_optimum, p.optimum, 1e-9) << clock_cs << " cs at ply " << ply;
+                ASSERT_DOUBLE_EQ(clock_optimum_for, max_time_per_move);
                 ASSERT_LE(max_time_per_move * 1000, std::max(0.0, clock_cs * 10 - LATENCY_RESERVE_MS) * 0.7 + 1e-9);
             }
     }
@@ -67,16 +67,16 @@ TEST_F(XboardClock, BudgetTableFollowsTheReadme) {
     cmd_level("level", "40 5 0");
     PLY = 0;
     cmd_time("time", "30000");
-    EXPECT_NEAR(clock_plan.optimum, (300000 - 2050) / 40.0 / 1000, 1e-9);
+    EXPECT_NEAR(clock_optimum, (300000 - 2050) / 40.0 / 1000, 1e-9);
     EXPECT_NEAR(max_time_per_move, 5 * (300000 - 2050) / 40.0 / 1000, 1e-9);
     PLY = 77;  // the answer at ply 78 is the engine's 40th move: the last of the control
     cmd_time("time", "30000");
-    EXPECT_NEAR(clock_plan.optimum, 0.7 * (300000 - 50) / 1000, 1e-9);
+    EXPECT_NEAR(clock_optimum, 0.7 * (300000 - 50) / 1000, 1e-9);
     EXPECT_NEAR(max_time_per_move, 0.7 * (300000 - 50) / 1000, 1e-9);
     cmd_level("level", "0 2 12");
     PLY = 0;
     cmd_time("time", "12000");
-    EXPECT_NEAR(clock_plan.optimum, (120000 + 0.75 * 12000 * 19 - 1050) / 20 / 1000, 1e-9);
+    EXPECT_NEAR(clock_optimum, (120000 + 0.75 * 12000 * 19 - 1050) / 20 / 1000, 1e-9);
     EXPECT_NEAR(max_time_per_move, 0.25 * (120000 - 50) / 1000, 1e-9);
 }
 
@@ -101,7 +101,7 @@ TEST_F(XboardClock, LevelReadsBaseAsDecimalAndInc) {
     cmd_level("level", "-1 5 0");
     PLY = 0;
     cmd_time("time", "30000");
-    EXPECT_NEAR(clock_plan.optimum, (300000 - 2550) / 50.0 / 1000, 1e-9);
+    EXPECT_NEAR(clock_optimum, (300000 - 2550) / 50.0 / 1000, 1e-9);
 }
 
 // 150 moves of the engine under each control, every move spending twice its optimum (more
@@ -116,7 +116,7 @@ TEST_F(XboardClock, SimulatedGamesNeverReachTheReserve) {
         for (int n = 0; n < 150; n++) {
             PLY = 2 * n;  // the engine plays Black: "time" comes before White's move
             cmd_time("time", std::to_string(clock_ms / 10).c_str());
-            clock_ms -= std::min(2 * clock_plan.optimum, max_time_per_move) * 1000 + latency_ms;
+            clock_ms -= std::min(2 * clock_optimum, max_time_per_move) * 1000 + latency_ms;
             lowest = std::min(lowest, clock_ms);
             ASSERT_GE(clock_ms, LATENCY_RESERVE_MS - 0.01) << "move " << n + 1;  // a control may end on it
             clock_ms += c.inc_s * 1000;

@@ -1,7 +1,14 @@
-// The time policy: the plan from a clock and the decisions between iterations.
-#include "search/time_policy.h"
+// The timekeeper and the time policy: an optimum and a maximum from the clock, and between
+// iterations a target the root's behaviour scales; the maximum is the hard stop.
+#include "search/timeman.h"
 
 #include <algorithm>
+#include <mutex>
+
+#include "search/limits.h"
+
+SearchClock::time_point start;
+double elapsed = 0.0;
 
 namespace {
 
@@ -33,9 +40,9 @@ int bounded(int score) { return std::clamp(score, -500, 500); }
 
 }  // namespace
 
-TimePlan clock_plan{0, 0};
+// ---- the plan ----
 
-double safe_share(int moves_to_go) { return std::min(0.7, 0.2 + 1.0 / std::max(1, moves_to_go)); }
+double safe_share(int moves) { return std::min(0.7, 0.2 + 1.0 / std::max(1, moves)); }
 
 int moves_planned(double inc_ms, int moves_to_go) {
     if (moves_to_go > 0) return std::min(moves_to_go, MAX_MOVES_PLANNED);
@@ -54,6 +61,22 @@ TimePlan plan_clock(double time_ms, double inc_ms, int moves_to_go, double reser
     return {std::min(optimum, maximum) / 1000, maximum / 1000};
 }
 
+int xboard_moves_to_go(int mps, int moves_made) {
+    if (mps <= 0) return 0;  // sudden death or increments: the plan's own horizon
+    return mps - std::max(0, moves_made) % mps;
+}
+
+TimePlan xboard_time_plan(double clock_cs, double inc_seconds, int mps, int moves_made) {
+    return plan_clock(clock_cs * 10, inc_seconds * 1000, xboard_moves_to_go(mps, moves_made), LATENCY_RESERVE_MS,
+                      XBOARD_INC_SHARE);
+}
+
+TimePlan uci_time_plan(double time_ms, double inc_ms, int moves_to_go, double overhead_ms) {
+    return plan_clock(time_ms, inc_ms, moves_to_go, std::max(0.0, overhead_ms), 1.0);
+}
+
+// ---- the policy between iterations ----
+
 void policy_start(TimePlan plan) {
     state = PolicyState{};
     state.plan = plan;
@@ -63,7 +86,7 @@ void policy_replan(TimePlan plan) { state.plan = plan; }
 
 bool policy_active() { return state.plan.optimum > 0; }
 
-void policy_iteration_done(Move best, int score, double elapsed) {
+void policy_iteration_done(Move best, int score, double at) {
     state.instability *= 0.5;
     if (state.iterations > 0 && move_id(best) != move_id(state.best)) {
         state.instability += 1;
@@ -77,8 +100,8 @@ void policy_iteration_done(Move best, int score, double elapsed) {
     state.best = best;
     state.iterations++;
     state.previous_length = state.last_length;
-    state.last_length = elapsed - state.last_end;
-    state.last_end = elapsed;
+    state.last_length = at - state.last_end;
+    state.last_end = at;
 }
 
 double policy_target() {
@@ -93,10 +116,76 @@ double policy_target() {
     return std::min(p.maximum, p.optimum * change * fall * held);
 }
 
-bool policy_may_start_iteration(double elapsed) {
+bool policy_may_start_iteration(double at) {
     const double target = policy_target();
-    if (elapsed >= target) return false;
+    if (at >= target) return false;
     double growth = DEFAULT_GROWTH;
     if (state.previous_length > 0.001) growth = std::clamp(state.last_length / state.previous_length, MIN_GROWTH, MAX_GROWTH);
-    return elapsed + state.last_length * growth <= target;
+    return at + state.last_length * growth <= target;
+}
+
+// ---- the running search ----
+
+namespace {
+
+double limit = 0;   // seconds after start at which the search ends
+double origin = 0;  // seconds after start from which a fixed budget counts (a ponder hit)
+
+// A ponder hit from the reader, taken up by the search at its next clock test.
+std::atomic<bool> hit_pending{false};
+std::mutex hit_lock;
+SearchClock::time_point hit_time;
+TimePlan hit_plan{0, 0};
+
+// Only the clock tests take a hit up: until then the search goes on as it began. True when
+// the search is to end at once: the time pondered already went past the target.
+bool take_up_hit() {
+    std::lock_guard<std::mutex> guard(hit_lock);
+    if (!hit_pending.load(std::memory_order_relaxed)) return false;
+    hit_pending.store(false, std::memory_order_relaxed);
+    if (hit_plan.optimum > 0) {
+        origin = 0;
+        limit = std::min(hit_plan.maximum, search_time_cap);
+        policy_replan({std::min(hit_plan.optimum, limit), limit});
+        return elapsed >= policy_target();
+    }
+    // a hit that waited in the queue came before the search started
+    origin = std::max(0.0, std::chrono::duration<double>(hit_time - start).count());
+    limit = origin + hit_plan.maximum;
+    return false;
+}
+
+}  // namespace
+
+void time_start(double budget, double optimum) {
+    start = SearchClock::now();
+    elapsed = 0;
+    origin = 0;
+    limit = std::min(budget, search_time_cap);
+    policy_start({optimum > 0 ? std::min(optimum, limit) : 0.0, limit});
+}
+
+bool may_start_iteration() {
+    if (policy_active()) return policy_may_start_iteration(elapsed);
+    return limit - origin > 2 * (elapsed - origin);
+}
+
+void time_iteration_done(Move best, int score) { policy_iteration_done(best, score, update_elapsed()); }
+
+bool time_must_stop() {
+    update_elapsed();
+    if (hit_pending.load(std::memory_order_relaxed) && take_up_hit()) return true;
+    return elapsed >= limit;
+}
+
+void ponder_hit(SearchClock::time_point now, TimePlan plan) {
+    std::lock_guard<std::mutex> guard(hit_lock);
+    hit_time = now;
+    hit_plan = plan;
+    hit_pending.store(true, std::memory_order_relaxed);
+}
+
+void time_forget_hit() {
+    std::lock_guard<std::mutex> guard(hit_lock);
+    hit_pending.store(false, std::memory_order_relaxed);
 }

@@ -1,11 +1,11 @@
-// The time policy: the plan a clock gives, and how the iterations of a search move its target.
+// The timekeeper's policy: the plan a clock gives, and how the iterations of a search move its target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "board/types.h"
-#include "search/time_policy.h"
+#include "search/timeman.h"
 
 namespace {
 
