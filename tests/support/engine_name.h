@@ -1,8 +1,3 @@
-// The name line each build carries: the Windows and Linux builds add the edition suffix.
+// The name line each build carries: EXPECTED_ENGINE_NAME comes from the build, which knows the
+// system it targets (the Windows and Linux builds add the edition suffix; tests/CMakeLists.txt).
 #pragma once
-
-#if defined(_WIN32) || defined(__linux__)
-#define EXPECTED_ENGINE_NAME "Quill Vesk 0210 WZ"
-#else
-#define EXPECTED_ENGINE_NAME "Quill Vesk 0210"
-#endif
