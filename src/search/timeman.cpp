@@ -28,10 +28,10 @@ constexpr double CHANGE_WEIGHT = 0.5;     // each recent change of the best move
 constexpr double MAX_CHANGE_FACTOR = 2.0;
 constexpr int DROP_SCALE_CP = 100;        // a drop of this much (or more) earns the whole extra
 constexpr double DROP_EXTRA = 0.6;
-constexpr int HELD_FROM = 6;              // a move held this many iterations starts to save time
-constexpr double HELD_SAVING = 0.06;      // per iteration held beyond that
+constexpr int HELD_FROM = 6;              // repeats of one best move before the saving starts
+constexpr double HELD_SAVING = 0.06;      // per repeat from then on
 constexpr double MIN_HELD_FACTOR = 0.65;
-constexpr double MIN_OPTIMUM_MS = 1;
+constexpr double MIN_OPTIMUM_MS = 1;      // a clock below its reserves still searches this long
 constexpr double MIN_GROWTH = 1.5, MAX_GROWTH = 3.0, DEFAULT_GROWTH = 2.0;
 
 // Beyond five pawns the game is decided either way, and mate scores would make any drop look
