@@ -12,15 +12,16 @@ function usage(text) {
     if (text) console.error(`match: ${text}`);
     console.error(`usage: match.sh --a CMD [--a-opt NAME=VALUE]... --b CMD [--b-opt NAME=VALUE]...
          [--b-elo N] [--tc BASE+INC | --tc MOVES/BASE+INC] [--games N] [--concurrency N]
-         [--openings FILE] [--pgn FILE] [--names A,B] [--max-plies N] [--seed N]
+         [--openings FILE] [--pgn FILE] [--names A,B] [--max-plies N] [--seed N] [--max-seconds S]
   BASE and INC in seconds; N games in pairs, one opening per pair with colours swapped;
-  --b-elo sets UCI_LimitStrength and UCI_Elo on engine b (for Stockfish).`);
+  --b-elo sets UCI_LimitStrength and UCI_Elo on engine b (for Stockfish); after --max-seconds
+  no new game pair starts, and the games played count.`);
     process.exit(2);
 }
 
 function parse_args(argv) {
     const o = { a: null, b: null, aOpts: [], bOpts: [], tc: '10+0.1', games: 100, concurrency: 1,
-                openings: null, pgn: null, names: null, maxPlies: 600, seed: 1 };
+                openings: null, pgn: null, names: null, maxPlies: 600, seed: 1, maxSeconds: Infinity };
     for (let i = 0; i < argv.length; i++) {
         const next = () => { if (i + 1 >= argv.length) usage(`${argv[i]} needs a value`); return argv[++i]; };
         switch (argv[i]) {
@@ -37,6 +38,7 @@ function parse_args(argv) {
             case '--names': o.names = next().split(','); break;
             case '--max-plies': o.maxPlies = parseInt(next(), 10); break;
             case '--seed': o.seed = parseInt(next(), 10); break;
+            case '--max-seconds': o.maxSeconds = parseFloat(next()); break;
             default: usage(`unknown argument ${argv[i]}`);
         }
     }
@@ -224,6 +226,8 @@ async function main() {
     const t0 = Date.now();
     async function worker() {
         while (nextGame < o.games) {
+            // past the time allowed only the second game of a started pair still begins
+            if (nextGame % 2 === 0 && (Date.now() - t0) / 1000 > o.maxSeconds) break;
             const k = nextGame++;
             const pair = Math.floor(k / 2);
             const g = await play(o, openings[pair % openings.length], k % 2);
@@ -247,8 +251,9 @@ async function main() {
 
     const s = summary(pairScores.filter(p => p !== null).map(p => p / 2));
     const fmt = x => (x >= 0 ? '+' : '') + x.toFixed(1);
-    console.log(`${o.names[0]} vs ${o.names[1]}, ${o.games} games at ${o.tc}, ${o.concurrency} at a time`);
-    console.log(`W-D-L ${wins}-${draws}-${losses} (${o.names[0]}'s view), score ${(100 * (wins + draws / 2) / o.games).toFixed(1)} %`);
+    const played = wins + draws + losses;
+    console.log(`${o.names[0]} vs ${o.names[1]}, ${played} games at ${o.tc}, ${o.concurrency} at a time`);
+    console.log(`W-D-L ${wins}-${draws}-${losses} (${o.names[0]}'s view), score ${(100 * (wins + draws / 2) / played).toFixed(1)} %`);
     console.log(`Elo ${fmt(s.elo)}, 95 % interval [${fmt(s.lo)}, ${fmt(s.hi)}]`);
     console.log(`time forfeits: ${o.names[0]} ${forfeits[0]}, ${o.names[1]} ${forfeits[1]}; illegal moves: ${o.names[0]} ${illegal[0]}, ${o.names[1]} ${illegal[1]}; crashes: ${o.names[0]} ${crashes[0]}, ${o.names[1]} ${crashes[1]}`);
     for (let i = 0; i < 2; i++) {

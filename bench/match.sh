@@ -5,7 +5,8 @@
 # NEW and OLD are engine commands (NEW is engine a, whose view W-D-L gives); TC is BASE+INC or
 # MOVES/BASE+INC in seconds (default 10+0.1), GAMES default 200, CONCURRENCY default 4.
 # Openings: ../shared/tools/openings.epd beside the repository, one per game pair, colours
-# swapped. Arguments after -- go to bench/match.js (--a-opt Threads=4, --pgn FILE, --seed N).
+# swapped. Arguments after -- go to bench/match.js (--a-opt Threads=4, --pgn FILE, --seed N,
+# --max-seconds S: no new game pair after S seconds, the games played count).
 # The clock is kept by the wall clock of this script with no margin: a bestmove that comes
 # after the engine's time ran out loses on time.
 set -euo pipefail
