@@ -11,7 +11,7 @@
 # after the engine's time ran out loses on time.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-[ $# -ge 2 ] || { sed -n '2,10p' "$0"; exit 2; }
+[ $# -ge 2 ] || { sed -n '2,11p' "$0"; exit 2; }
 new="$1" old="$2"; shift 2
 games=200 tc=10+0.1 conc=4
 [ $# -gt 0 ] && [ "$1" != -- ] && { games="$1"; shift; }
