@@ -72,6 +72,7 @@ void analyse_if_due() {
     // the game's budget and book wait for the game; analysis has neither
     SearchLimits limits = standing_limits();
     limits.budget = UNLIMITED_BUDGET;
+    limits.optimum = 0;
     limits.own_book = false;
     limits.analysis_lines = true;
     const LimitsScope scope(limits);

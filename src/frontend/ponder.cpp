@@ -26,10 +26,10 @@ namespace {
 Move expected_reply = 0;
 double own_budget = 0.0;  // the budget of the engine's next move as it stood before the ponder
 
-// The budget of a ponder hit, counted from the hit, as "usermove" would plan it: from the clock
-// of a "time" line that came during the ponder, else the last one; without a clock, the budget
-// the engine had.
-double hit_budget(double time_left_cs) { return budget_for_clock(time_left_cs, own_budget); }
+// The plan of a ponder hit as "usermove" would make it: from the clock of a "time" line that
+// came during the ponder, else the last one (the time pondered then counts towards the move);
+// without a clock, the budget the engine had, counted from the hit.
+TimePlan hit_plan(double time_left_cs) { return plan_for_clock(time_left_cs, own_budget); }
 
 // What the reader met during the ponder search (read and written with its lock held).
 struct PonderWatch {
@@ -47,7 +47,7 @@ Heard pondering_react(const std::string& word, const std::string& arg) {
     if (word == "time") watch.clock_cs = std::strtod(arg.c_str(), nullptr);
     if (word.find("usermove") != std::string::npos && equal_ignoring_case(arg, watch.expected)) {
         watch.hit = true;
-        ponder_hit(SearchClock::now(), hit_budget(watch.clock_cs));
+        ponder_hit(SearchClock::now(), hit_plan(watch.clock_cs));
         return Heard::Taken;
     }
     if (!xboard_passive(word)) stop_search();
@@ -74,7 +74,8 @@ bool ponder_once(Move expected) {
 
     own_budget = max_time_per_move;
     SearchLimits limits = standing_limits();
-    limits.budget = UNLIMITED_BUDGET;  // until a hit gives it the move's budget
+    limits.budget = UNLIMITED_BUDGET;  // until a hit gives it the move's plan
+    limits.optimum = 0;
     Move best;
     {
         const LimitsScope scope(limits);

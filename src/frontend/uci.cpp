@@ -116,8 +116,9 @@ bool uci_perft(int depth) {
 }
 
 // Searches and prints the bestmove; false when "quit" came during the search. "go ponder"
-// searches without a budget until "ponderhit" (then the go's own limits apply, counted from
-// the hit) or "stop" (then the bestmove comes at once).
+// searches without a budget until "ponderhit" (then the go's own limits apply: a clock's
+// counting the time pondered, a fixed time counted from the hit) or "stop" (then the bestmove
+// comes at once).
 bool uci_go(const char* args) {
     if (!position_set) uci_position("startpos");
     GoLimits limits = parse_go(args);
@@ -129,13 +130,14 @@ bool uci_go(const char* args) {
     const bool open_ended = plan.until_stop && !limits.infinite && limits.mate_moves == 0;
     UciPonder pondering;
     pondering.on = ponder;
-    pondering.hit_budget = open_ended ? 0 : plan.budget;
+    if (!open_ended) pondering.hit_plan = {plan.optimum, plan.budget};
     pondering.until_stop_after_hit = plan.until_stop && !open_ended;
     listen_uci(ponder || plan.until_stop, pondering);
     uci_search_begins();
     SearchLimits search = standing_limits();
     set_search_moves(limits.search_moves, search);
     search.budget = ponder ? UNLIMITED_BUDGET : plan.budget;
+    search.optimum = ponder ? 0 : plan.optimum;
     search.nodes = plan.nodes;
     search.mate_moves = plan.mate_moves;
     Move best;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/text.h"
+#include "frontend/uci_options.h"
 #include "search/limits.h"
 #include "search/timeman.h"
 
@@ -57,7 +58,12 @@ SearchPlan plan_search(const GoLimits& g, int side, int depth_limit) {
     // pondering is searched as "infinite" is; "ponderhit" then answers as "stop" does
     if (g.infinite || g.ponder) plan.until_stop = true;
     else if (g.movetime_ms >= 0) plan.budget = double(g.movetime_ms) / 1000;
-    else if (g.time_ms[side] != -1) plan.budget = uci_time_budget(double(g.time_ms[side]), double(g.inc_ms[side]), g.moves_to_go);
+    else if (g.time_ms[side] != -1) {
+        const TimePlan t =
+            uci_time_plan(double(g.time_ms[side]), double(g.inc_ms[side]), g.moves_to_go, move_overhead_ms);
+        plan.budget = t.maximum;
+        plan.optimum = t.optimum;
+    }
     else if (g.mate_moves > 0) plan.until_stop = true;  // until the mate is proven
     else if (g.depth == 0 && g.nodes < 0) plan.until_stop = true;  // a bare "go" searches until "stop"
     return plan;

@@ -21,11 +21,12 @@ struct GoLimits {
 };
 
 struct SearchPlan {
-    double budget;       // seconds, for the limits record
+    double budget;       // seconds, for the limits record (under a clock, its maximum)
     int depth;           // the root search's depth limit
     bool until_stop;     // bestmove waits for "stop"/"ponderhit" (or "quit", or the end of input)
     uint64_t nodes = UINT64_MAX;  // the search ends after about this many nodes
     int mate_moves = 0;  // a proven mate in this many moves or fewer answers at once (0: none)
+    double optimum = 0;  // under a clock, the seconds aimed at (budget is the maximum); 0: none
 };
 
 GoLimits parse_go(const char* args);

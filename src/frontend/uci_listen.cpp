@@ -32,7 +32,7 @@ Heard uci_react(const std::string& word, const std::string&) {
         if (pondering.on && !search_stopped()) {
             pondering.on = false;
             until_stop = pondering.until_stop_after_hit;
-            ponder_hit(SearchClock::now(), pondering.hit_budget);
+            ponder_hit(SearchClock::now(), pondering.hit_plan);
         }
         return Heard::Taken;
     }

@@ -2,11 +2,13 @@
 // once, "quit" ends it (frontend/input.h has the reader that meets the lines).
 #pragma once
 
-// A UCI "go ponder": searched with no budget until "ponderhit", which gives it hit_budget
-// seconds counted from the hit; after the hit it waits for "stop" only if until_stop_after_hit.
+#include "search/timeman.h"
+
+// A UCI "go ponder": searched with no budget until "ponderhit", which gives it the go's plan
+// (as ponder_hit takes it); after the hit it waits for "stop" only if until_stop_after_hit.
 struct UciPonder {
     bool on = false;
-    double hit_budget = 0;
+    TimePlan hit_plan{0, 0};
     bool until_stop_after_hit = false;
 };
 // A UCI search begins: until_stop, it answers only on request.

@@ -15,6 +15,8 @@
 #include "search/threads.h"
 #include "search/tt.h"
 
+int move_overhead_ms = DEFAULT_MOVE_OVERHEAD_MS;
+
 namespace {
 
 bool ponder_option = false;  // the front end may send "go ponder"; it changes nothing here
@@ -92,6 +94,13 @@ const std::vector<UciOption>& uci_options() {
              if (read_spin("MultiPV", value, 1, MAX_MULTI_PV, search_multipv, n)) search_multipv = int(n);
          }},
         {"Ponder", "type check default false", [](const std::string& value) { set_check("Ponder", value, ponder_option); }},
+        {"Move Overhead",
+         "type spin default " + std::to_string(DEFAULT_MOVE_OVERHEAD_MS) + " min 0 max " +
+             std::to_string(MAX_MOVE_OVERHEAD_MS),
+         [](const std::string& value) {
+             int64_t n = 0;
+             if (read_spin("Move Overhead", value, 0, MAX_MOVE_OVERHEAD_MS, move_overhead_ms, n)) move_overhead_ms = int(n);
+         }},
     };
     return options;
 }

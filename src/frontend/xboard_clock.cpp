@@ -1,4 +1,4 @@
-// The xboard clock: "level", "time", "otim" and "st", and the budget each search plans with.
+// The xboard clock: "level", "time", "otim" and "st", and the plan each search makes from them.
 #include "frontend/xboard_clock.h"
 
 #include <algorithm>
@@ -30,36 +30,46 @@ bool clock_known = false;
 
 }  // namespace
 
-// The budget for a search about to start, from the last clock the front end gave. Half the
+namespace {
+
+// The plan becomes the budget: max_time_per_move is its maximum.
+double use(TimePlan plan) {
+    set_clock_plan(plan.optimum, plan.maximum);
+    return plan.maximum;
+}
+
+}  // namespace
+
+// The plan for a search about to start, from the last clock the front end gave. Half the
 // game's plies is the number of moves the side to move has made since the set-up.
 void plan_from_clock() {
     if (clock_known && !fixed_time_per_move)
-        max_time_per_move = xboard_time_budget(time_left_computer, increment_seconds, max_moves, game_ply() / 2);
+        use(xboard_time_plan(time_left_computer, increment_seconds, max_moves, game_ply() / 2));
 }
 
-double level_budget(int minutes, int seconds, double inc_seconds, int moves_per_control) {
+TimePlan level_plan(int minutes, int seconds, double inc_seconds, int moves_per_control) {
     // 64-bit so no control can overflow; a negative part counts as none
     const int64_t base_seconds = std::max<int64_t>(0, int64_t(minutes) * 60 + seconds);
-    return xboard_time_budget(double(base_seconds) * 100, inc_seconds, moves_per_control, 0);
+    return xboard_time_plan(double(base_seconds) * 100, inc_seconds, moves_per_control, 0);
 }
 
-double time_budget(double time_left_cs, double inc_seconds, int moves_per_control, int ply) {
+TimePlan time_plan(double time_left_cs, double inc_seconds, int moves_per_control, int ply) {
     // "time" comes before the opponent's move that the engine then answers: (ply + 1) / 2 moves
     // of the engine's own are made by the time it searches
-    return xboard_time_budget(time_left_cs, inc_seconds, moves_per_control, (ply + 1) / 2);
+    return xboard_time_plan(time_left_cs, inc_seconds, moves_per_control, (ply + 1) / 2);
 }
 
-double budget_for_clock(double time_left_cs, double otherwise) {
-    if (fixed_time_per_move || (time_left_cs < 0 && !clock_known)) return otherwise;
+TimePlan plan_for_clock(double time_left_cs, double otherwise) {
+    if (fixed_time_per_move || (time_left_cs < 0 && !clock_known)) return {0, otherwise};
     if (time_left_cs < 0) time_left_cs = time_left_computer;
-    return xboard_time_budget(time_left_cs, increment_seconds, max_moves, game_ply() / 2);
+    return xboard_time_plan(time_left_cs, increment_seconds, max_moves, game_ply() / 2);
 }
 
 Next cmd_time(const char*, const char* args) {
     std::sscanf(args, "%lf", &time_left_computer);
     if (fixed_time_per_move) return Next::Continue;
     clock_known = true;
-    max_time_per_move = time_budget(time_left_computer, increment_seconds, max_moves, game_ply());
+    use(time_plan(time_left_computer, increment_seconds, max_moves, game_ply()));
     return Next::Continue;
 }
 
@@ -83,8 +93,7 @@ Next cmd_level(const char*, const char* args) {
     if (!(increment_seconds >= 0)) increment_seconds = 0;
     fixed_time_per_move = false;
     clock_known = false;
-    level_time_per_move = level_budget(time_minutes, time_seconds, increment_seconds, max_moves);
-    max_time_per_move = level_time_per_move;
+    level_time_per_move = use(level_plan(time_minutes, time_seconds, increment_seconds, max_moves));
     return Next::Continue;
 }
 

@@ -134,7 +134,10 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
         }
         completed = i;
         last_score = score;
-        if (finished_now && !TIMEOUT) finished = i;
+        if (finished_now && !TIMEOUT) {
+            finished = i;
+            if (main) time_iteration_done(result, score);
+        }
         first = newbest;
         if (finished_now && mate_within(score, PLY, running_limits.mate_moves)) break;
     }

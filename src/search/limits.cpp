@@ -8,6 +8,8 @@ int max_depth = DEFAULT_MAX_DEPTH;
 int max_mem_mb = DEFAULT_MAX_MEM_MB;
 int max_cores = 1;
 double max_time_per_move = DEFAULT_TIME_PER_MOVE;
+double clock_optimum = 0;
+double clock_optimum_for = -1;
 bool own_book = true;
 int search_multipv = 1;
 int search_depth_cap = INT_MAX;
@@ -24,6 +26,7 @@ SearchLimits standing;                 // search_limits() without a scope
 SearchLimits standing_limits() {
     SearchLimits limits;
     limits.budget = max_time_per_move;
+    limits.optimum = clock_optimum_for == max_time_per_move ? clock_optimum : 0;
     limits.own_book = own_book;
     limits.multipv = search_multipv;
     return limits;

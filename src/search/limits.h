@@ -33,6 +33,9 @@ extern double search_time_cap;
 // What one search may do besides its depth limit (rootsearch's argument).
 struct SearchLimits {
     double budget = DEFAULT_TIME_PER_MOVE;  // seconds from the start (or from a ponder hit)
+    // Under a clock, the seconds the search aims at (budget is then the clock's maximum);
+    // 0: a fixed budget.
+    double optimum = 0;
     uint64_t nodes = UINT64_MAX;            // the search ends after about this many nodes
     int mate_moves = 0;                     // a mate in this many moves or fewer ends it (0: none)
     int multipv = 1;
@@ -46,7 +49,17 @@ struct SearchLimits {
     Move search_moves[MAX_MOVES] = {};
 };
 
-// The record the settings give: max_time_per_move, own_book, search_multipv.
+// The optimum of the clock plan a front end made for max_time_per_move, its maximum; it holds
+// while max_time_per_move is that maximum (a fixed time per move set since leaves it aside).
+extern double clock_optimum;
+extern double clock_optimum_for;
+// Sets max_time_per_move to a clock plan's maximum, with its optimum.
+inline void set_clock_plan(double optimum, double maximum) {
+    clock_optimum = optimum;
+    clock_optimum_for = max_time_per_move = maximum;
+}
+
+// The record the settings give: max_time_per_move (and clock_optimum), own_book, search_multipv.
 SearchLimits standing_limits();
 // The record the running (or next) search obeys: the innermost LimitsScope's, else the
 // settings' as they stand.

@@ -96,6 +96,7 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
         completed_score = score;
         completed_multipv = lines;
         completed = i;
+        time_iteration_done(result, score);
         if (mate_within(score, PLY, running_limits.mate_moves)) break;
     }
     return result;

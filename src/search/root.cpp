@@ -31,7 +31,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
         ~NodeLimit() { search_node_limit = UINT64_MAX; }
     } node_limit{running_limits.nodes};
     NODECOUNT = 0;
-    time_start(running_limits.budget);
+    time_start(running_limits.budget, running_limits.optimum);
     TIMEOUT = 0;
     search_visits = 0;
     SELDEPTH = 0;

@@ -146,7 +146,7 @@ void take_over(const HelperResult& h, int side, Move last_move) {
     set_checked_line(completed_line, h.move, h.below.moves, h.below.length, side, last_move, h.iteration);
     completed_depth = h.iteration;
     completed_score = h.score;
-    update_elapsed();
+    time_iteration_done(h.move, h.score);
     report_line(h.iteration, h.score, completed_line);
 }
 

@@ -1,30 +1,52 @@
 // The timekeeper: how long a move may take (the plan, from either protocol's clock), whether
 // the root search may start another iteration, when it must stop, and a ponder hit.
-// The policy (how a clock becomes a budget, how much of it an iteration may start in) is
-// the plan_* functions and may_start_iteration(): one place, in timeman.cpp.
+// The policy (how a clock becomes an optimum and a maximum, how the iterations move the
+// target) is the plan functions, may_start_iteration() and the iteration record: one place,
+// in timeman.cpp.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 
+#include "board/types.h"
+
 using SearchClock = std::chrono::steady_clock;
 
-constexpr double LATENCY_RESERVE_MS = 50;  // a move's allowance for the pipe, the adapter and the GUI
-constexpr int HORIZON_MOVES = 30;          // moves planned for when the control names no move count
-constexpr double MAX_SHARE = 0.4;          // never plan more than this share of the usable time
-constexpr double XBOARD_INC_SHARE = 0.75;  // of each xboard increment, the part spent on the move
+// Seconds for one move. Under a clock the search aims to end near the optimum (scaled by how
+// settled the root is) and never runs past the maximum; a plan without an optimum (0) is a
+// fixed budget, its maximum.
+struct TimePlan {
+    double optimum;
+    double maximum;
+};
+
+constexpr double LATENCY_RESERVE_MS = 50;  // an xboard move's allowance for the pipe, the adapter and the GUI
+constexpr double XBOARD_INC_SHARE = 0.75;  // of each xboard increment, the part planned to be spent
+// Moves planned for when the control names no move count: with an increment each move brings
+// time of its own; in sudden death the clock must last the whole game.
+constexpr int HORIZON_MOVES = 20;
+constexpr int SUDDEN_DEATH_MOVES = 50;
+constexpr int MAX_MOVES_PLANNED = 50;   // a longer control is planned as this many moves
+constexpr double MAX_OVER_OPTIMUM = 5;  // the maximum is at most this many optimums
 
 // ---- the plan ----
-// Seconds for one move with time_ms on the clock and inc_ms added after the move: what is left
-// beyond reserve_ms, shared over moves_to_go moves (at least 1), plus inc_share of the
-// increment, and never more than MAX_SHARE of what is left beyond the reserve.
-double clock_budget(double time_ms, double inc_ms, int moves_to_go, double reserve_ms, double inc_share);
+// The moves a plan shares the clock over: moves_to_go (0: the control names none, then a
+// horizon), at most MAX_MOVES_PLANNED.
+int moves_planned(double inc_ms, int moves_to_go);
+// The share of the clock beyond its reserve that one move may take at most, with moves
+// (1 and up) planned.
+double safe_share(int moves);
+// The plan for one move with time_ms on the clock and inc_ms added after each move. Every
+// move planned for costs reserve_ms of latency, and inc_share of each later increment counts
+// towards the pool shared over the moves.
+TimePlan plan_clock(double time_ms, double inc_ms, int moves_to_go, double reserve_ms, double inc_share);
 // The xboard clock. mps is the level's moves per control (0: the whole game, or increments
 // only), moves_made the moves the engine has made since the position was set up.
-int xboard_moves_to_go(int mps, int moves_made);
-double xboard_time_budget(double clock_cs, double inc_seconds, int mps, int moves_made);
-// The UCI clock: time_ms and inc_ms of the side to move; moves_to_go 0 when not given.
-double uci_time_budget(double time_ms, double inc_ms, int moves_to_go);
+int xboard_moves_to_go(int mps, int moves_made);  // 0 when the level names no move count
+TimePlan xboard_time_plan(double clock_cs, double inc_seconds, int mps, int moves_made);
+// The UCI clock: time_ms and inc_ms of the side to move, moves_to_go 0 when not given, and the
+// "Move Overhead" each move loses.
+TimePlan uci_time_plan(double time_ms, double inc_ms, int moves_to_go, double overhead_ms);
 
 // ---- the running search ----
 // Its start and the seconds since, as last read (the search's own globals).
@@ -36,15 +58,32 @@ inline double update_elapsed() {
     return elapsed;
 }
 
-// The root search starts: start is now, and the budget counts from it.
-void time_start(double budget);
+// The root search starts: start is now, and the budget counts from it. optimum 0: a fixed
+// budget (a new iteration while less than half of it is spent), else a clock plan.
+void time_start(double budget, double optimum = 0);
 // A new iteration may start (read by the main thread between iterations).
 bool may_start_iteration();
+// The main thread completed an iteration (or took over a helper's) with this best move and score.
+void time_iteration_done(Move best, int score);
 // The budget is spent (read by the main thread at its clock tests; updates elapsed).
 bool time_must_stop();
-// From the reader thread: the move pondered on was played at now; the search goes on with
-// budget seconds counted from now (or from the search's start, if the hit came before it).
-// Call before or during the ponder search, once; time_start keeps a hit that came before it.
-void ponder_hit(SearchClock::time_point now, double budget);
+// From the reader thread: the move pondered on was played at now. A clock plan then holds as
+// if the search had begun on the engine's own time, so the time pondered counts towards the
+// move and the search may end at once; a fixed budget (no optimum) counts from now (or from
+// the search's start, if the hit came before it). Call before or during the ponder search,
+// once; time_start keeps a hit that came before it.
+void ponder_hit(SearchClock::time_point now, TimePlan plan);
 // A search is about to be set up (before the reader may deliver a hit): no hit is pending.
 void time_forget_hit();
+
+// ---- the policy between iterations, on seconds given (for the tests) ----
+void policy_start(TimePlan plan);
+void policy_replan(TimePlan plan);
+bool policy_active();
+void policy_iteration_done(Move best, int score, double at);
+// The optimum scaled by what the iterations so far say: more after a change of the best
+// move or a fall of the score, less when one move has held for many iterations; never beyond
+// the maximum.
+double policy_target();
+// Whether the next iteration is likely to end within the target, at seconds at.
+bool policy_may_start_iteration(double at);

@@ -260,7 +260,7 @@ protected:
 };
 
 TEST_F(FixedTime, StHoldsUntilTheNextLevel) {
-    const double LEVEL_40_5 = (300000 - 50 * 41) / 40.0 / 1000;  // the clock's formula at move 1
+    const double LEVEL_40_5 = 5 * (300000 - 50 * 41) / 40.0 / 1000;  // the clock's maximum at move 1
     const struct {
         const char* line;
         double budget;

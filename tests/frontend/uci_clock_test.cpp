@@ -1,53 +1,70 @@
-// UCI mode's arithmetic: the clock budget, what a "go" line plans, and the score text.
+// UCI mode's arithmetic: the clock plan, what a "go" line plans, and the score text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "board/types.h"
 #include "frontend/uci.h"
+#include "frontend/uci_options.h"
 
-TEST(UciClock, BudgetTable) {
+// The plan keeps "Move Overhead" back for this move and each one planned for.
+TEST(UciClock, MoveOverheadTable) {
     struct Row {
+        int overhead_ms;
         double time_ms, inc_ms;
         int moves_to_go;
-        double seconds;
+        double optimum_ms, maximum_ms;
     };
     const Row rows[] = {
-        {0, 0, 0, 0.0},             // nothing left: move at once
-        {-500, 0, 0, 0.0},          // a clock already past zero
-        {50, 0, 0, 0.0},            // all of it is the latency reserve
-        {40, 100, 0, 0.0},          // the increment is not spent before it arrives
-        {150, 100, 0, 0.040},       // the share cap wins over time/30 + increment
-        {1000, 100, 0, (950.0 / 30 + 100) / 1000},
-        {1000, 0, 0, 950.0 / 30 / 1000},
-        {60000, 0, 0, 59950.0 / 30 / 1000},
-        {60000, 0, 40, 59950.0 / 40 / 1000},
-        {60000, 0, 1, 59950 * 0.4 / 1000},  // last move of a control: the cap
-        {300000, 5000, 0, (299950.0 / 30 + 5000) / 1000},
+        {30, 60000, 0, 0, 58470.0 / 50, 58470.0 / 50 * 5},
+        {0, 60000, 0, 0, 1200, 6000},
+        {200, 60000, 0, 0, 49800.0 / 50, 49800.0 / 50 * 5},
+        {30, 10000, 100, 0, 11270.0 / 20, 9970 * 0.25},
+        {30, 60000, 1000, 40, (60000 + 39000 - 1230) / 40.0, (60000 + 39000 - 1230) / 40.0 * 5},
+        {5000, 4000, 100, 0, 0, 0},  // the whole clock is overhead
     };
-    for (const Row& r : rows)
-        EXPECT_NEAR(uci_time_budget(r.time_ms, r.inc_ms, r.moves_to_go), r.seconds, 1e-9)
-            << r.time_ms << " ms + " << r.inc_ms << " ms, movestogo " << r.moves_to_go;
+    for (const Row& r : rows) {
+        const TimePlan p = uci_time_plan(r.time_ms, r.inc_ms, r.moves_to_go, r.overhead_ms);
+        EXPECT_NEAR(p.optimum * 1000, r.optimum_ms, 1e-6) << r.overhead_ms << " ms overhead, " << r.time_ms;
+        EXPECT_NEAR(p.maximum * 1000, r.maximum_ms, 1e-6) << r.overhead_ms << " ms overhead, " << r.time_ms;
+    }
 }
 
+// "setoption name Move Overhead value N" sets the reserve, within its bounds.
+TEST(UciClock, MoveOverheadOption) {
+    const struct {
+        const char* value;
+        int ms;
+    } rows[] = {{"100", 100}, {"0", 0}, {"-5", 0}, {"99999", 5000}, {"30", 30}};
+    for (const auto& r : rows) {
+        uci_setoption({"setoption", "name", "Move", "Overhead", "value", r.value});
+        EXPECT_EQ(move_overhead_ms, r.ms) << r.value;
+    }
+    move_overhead_ms = DEFAULT_MOVE_OVERHEAD_MS;
+}
+
+// Under every clock, increment and move count the maximum stays within the safe share of what
+// is left beyond the overhead, and the optimum within the maximum.
 TEST(UciClock, NeverPlansPastTheShareOfTheUsableTime) {
     for (double t = 0; t <= 120000; t += 7.5)
         for (double inc : {0.0, 100.0, 2000.0, 30000.0})
             for (int mtg : {0, 1, 2, 7, 40}) {
-                const double b = uci_time_budget(t, inc, mtg);
-                ASSERT_GE(b, 0.0);
-                ASSERT_LE(b * 1000, std::max(0.0, t - LATENCY_RESERVE_MS) * MAX_SHARE + 1e-9);
+                const TimePlan p = uci_time_plan(t, inc, mtg, DEFAULT_MOVE_OVERHEAD_MS);
+                ASSERT_GE(p.optimum, 0.0);
+                ASSERT_LE(p.optimum, p.maximum);
+                ASSERT_LE(p.maximum * 1000, std::max(0.0, t - DEFAULT_MOVE_OVERHEAD_MS) * safe_share(moves_planned(inc, mtg)) + 1e-9);
             }
 }
 
-// A whole game at 1 s + 0.1 s per move where every move spends its full budget and a
+// A whole game at 1 s + 0.1 s per move where every move spends its full maximum and a
 // generous process latency on top: the clock must stay above zero throughout.
 TEST(UciClock, SurvivesALongGameAtOneSecondPlusIncrement) {
     const double latency_ms = 25;
     for (double inc : {100.0, 0.0}) {
         double clock = 1000;
         for (int move = 0; move < 400; move++) {
-            clock -= uci_time_budget(clock, inc, 0) * 1000 + (clock > LATENCY_RESERVE_MS ? latency_ms : 0);
+            clock -= uci_time_plan(clock, inc, 0, DEFAULT_MOVE_OVERHEAD_MS).maximum * 1000 +
+                     (clock > DEFAULT_MOVE_OVERHEAD_MS ? latency_ms : 0);
             ASSERT_GT(clock, 0) << "move " << move << " increment " << inc;
             clock += inc;
         }
@@ -61,17 +78,20 @@ TEST(UciGo, PlanTable) {
         double budget;
         int depth;
         bool until_stop;
+        double optimum = 0;  // only under a clock
     };
-    const double w = uci_time_budget(60000, 1000, 0), b = uci_time_budget(3000, 0, 0);
+    const double o = DEFAULT_MOVE_OVERHEAD_MS;
+    const TimePlan w = uci_time_plan(60000, 1000, 0, o), b = uci_time_plan(3000, 0, 0, o);
+    const TimePlan b10 = uci_time_plan(3000, 0, 10, o), w0 = uci_time_plan(60000, 0, 0, o);
     const Row rows[] = {
-        {"wtime 60000 btime 3000 winc 1000", WHITE, w, 96, false},
-        {"wtime 60000 btime 3000 winc 1000", BLACK, b, 96, false},
-        {"btime 3000 wtime 60000 movestogo 10", BLACK, uci_time_budget(3000, 0, 10), 96, false},
+        {"wtime 60000 btime 3000 winc 1000", WHITE, w.maximum, 96, false, w.optimum},
+        {"wtime 60000 btime 3000 winc 1000", BLACK, b.maximum, 96, false, b.optimum},
+        {"btime 3000 wtime 60000 movestogo 10", BLACK, b10.maximum, 96, false, b10.optimum},
         {"movetime 250", WHITE, 0.25, 96, false},
         {"movetime 250 wtime 60000", WHITE, 0.25, 96, false},  // a fixed time wins
         {"depth 5", BLACK, UNLIMITED_BUDGET, 5, false},
         {"depth 500", WHITE, UNLIMITED_BUDGET, 96, false},     // never past the depth limit
-        {"depth 4 wtime 60000", WHITE, uci_time_budget(60000, 0, 0), 4, false},
+        {"depth 4 wtime 60000", WHITE, w0.maximum, 4, false, w0.optimum},
         {"infinite", WHITE, UNLIMITED_BUDGET, 96, true},
         {"infinite depth 3", WHITE, UNLIMITED_BUDGET, 3, true},
         {"", WHITE, UNLIMITED_BUDGET, 96, true},                 // a bare go waits for stop
@@ -81,6 +101,7 @@ TEST(UciGo, PlanTable) {
     for (const Row& r : rows) {
         const SearchPlan p = plan_search(parse_go(r.args), r.side, 96);
         EXPECT_DOUBLE_EQ(p.budget, r.budget) << r.args;
+        EXPECT_DOUBLE_EQ(p.optimum, r.optimum) << r.args;
         EXPECT_EQ(p.depth, r.depth) << r.args;
         EXPECT_EQ(p.until_stop, r.until_stop) << r.args;
     }

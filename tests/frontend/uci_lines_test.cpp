@@ -383,7 +383,7 @@ TEST(UciLines, PonderWaitsForPonderhitOrStop) {
     q.read_until("uciok");
     q.send("position startpos moves e2e4");
 
-    // the hit: 2 s on the clock gives a budget well below the bound, counted from the hit
+    // the hit: 2 s on the clock give a maximum well below the bound
     q.send("go ponder wtime 2000 btime 2000");
     std::vector<std::string> seen = q.read_for(400), more;
     EXPECT_TRUE(answers(seen).empty());
@@ -426,6 +426,28 @@ TEST(UciLines, PonderWaitsForPonderhitOrStop) {
     seen = q.read_until("bestmove", 3000);
     ASSERT_EQ(seen.back().rfind("bestmove ", 0), 0u);
     EXPECT_LT(ms_since(sent), 500);
+
+    // the time pondered counts towards the move: 10 s of sudden death plan well under a
+    // second for it, so a hit after a second of pondering is answered at once
+    q.send("go ponder wtime 10000 btime 10000");
+    q.read_for(1000);
+    sent = std::chrono::steady_clock::now();
+    q.send("ponderhit");
+    seen = q.read_until("bestmove", 3000);
+    ASSERT_EQ(seen.back().rfind("bestmove ", 0), 0u);
+    EXPECT_LT(ms_since(sent), 150);
+
+    // a hit well before the optimum (10 minutes plan about 12 s for the move): the search goes on
+    q.send("go ponder wtime 600000 btime 600000");
+    q.read_for(200);
+    q.send("ponderhit");
+    seen = q.read_for(1000);
+    EXPECT_TRUE(answers(seen).empty());
+    sent = std::chrono::steady_clock::now();
+    q.send("stop");
+    seen = q.read_until("bestmove", 3000);
+    ASSERT_EQ(seen.back().rfind("bestmove ", 0), 0u);
+    EXPECT_LT(ms_since(sent), 300);
     q.send("quit");
     EXPECT_EQ(q.wait_exit(), 0);
 }

@@ -25,6 +25,7 @@ const char* const HANDSHAKE =
     "option name Threads type spin default 1 min 1 max 256\n"
     "option name MultiPV type spin default 1 min 1 max 256\n"
     "option name Ponder type check default false\n"
+    "option name Move Overhead type spin default 30 min 0 max 5000\n"
     "uciok\n";
 
 #define MOVE_RE "[a-h][1-8][a-h][1-8][qrbn]?"

@@ -1,4 +1,4 @@
-// The xboard clock: what "level" reads, the budget "time" and each search plan from it, and
+// The xboard clock: what "level" reads, the plan "time" and each search make from it, and
 // whole simulated games in which the clock must never run down to the latency reserve.
 #include <gtest/gtest.h>
 
@@ -13,13 +13,16 @@
 
 namespace {
 
-// The README's formula, written out again here: T and I in ms, n the engine's moves made.
-double readme_budget(double t_ms, double inc_ms, int mps, int n) {
-    const int moves = mps > 0 ? mps - n % mps : 30;
-    const double reserve = 50.0 * (moves + 1);
-    const double usable = std::max(0.0, t_ms - reserve);
-    return std::min(usable / moves + 0.75 * inc_ms, 0.4 * usable) / 1000;
+// The README's rules, written out again here: T and I in ms, n the engine's moves made.
+TimePlan readme_plan(double t_ms, double inc_ms, int mps, int n) {
+    const int moves = std::min(50, mps > 0 ? mps - n % mps : inc_ms > 0 ? 20 : 50);
+    const double usable = std::max(0.0, t_ms - 50);
+    const double pool = t_ms + 0.75 * inc_ms * (moves - 1) - 50.0 * (moves + 1);
+    const double optimum = std::max(pool / moves, std::min(usable / (4 * moves), 1.0));
+    const double maximum = std::min(usable * std::min(0.7, 0.2 + 1.0 / moves), 5 * optimum);
+    return {std::min(optimum, maximum) / 1000, maximum / 1000};
 }
+double readme_budget(double t_ms, double inc_ms, int mps, int n) { return readme_plan(t_ms, inc_ms, mps, n).maximum; }
 
 struct Control {
     const char* level;
@@ -53,23 +56,28 @@ TEST_F(XboardClock, BudgetTableFollowsTheReadme) {
                 PLY = ply;
                 cmd_time("time", std::to_string(clock_cs).c_str());
                 const int n = (ply + 1) / 2;  // the engine's moves made when it answers the next one
-                const double b = readme_budget(clock_cs * 10, c.inc_s * 1000, c.mps, n);
-                ASSERT_NEAR(max_time_per_move, b, 1e-9) << clock_cs << " cs at ply " << ply;
-                ASSERT_LE(max_time_per_move * 1000, std::max(0.0, clock_cs * 10 - LATENCY_RESERVE_MS) * MAX_SHARE + 1e-9);
+                const TimePlan p = readme_plan(clock_cs * 10, c.inc_s * 1000, c.mps, n);
+                ASSERT_NEAR(max_time_per_move, p.maximum, 1e-9) << clock_cs << " cs at ply " << ply;
+                ASSERT_NEAR(clock_optimum, p.optimum, 1e-9) << clock_cs << " cs at ply " << ply;
+                ASSERT_DOUBLE_EQ(clock_optimum_for, max_time_per_move);
+                ASSERT_LE(max_time_per_move * 1000, std::max(0.0, clock_cs * 10 - LATENCY_RESERVE_MS) * 0.7 + 1e-9);
             }
     }
     // a few values by hand
     cmd_level("level", "40 5 0");
     PLY = 0;
     cmd_time("time", "30000");
-    EXPECT_NEAR(max_time_per_move, (300000 - 2050) / 40.0 / 1000, 1e-9);
+    EXPECT_NEAR(clock_optimum, (300000 - 2050) / 40.0 / 1000, 1e-9);
+    EXPECT_NEAR(max_time_per_move, 5 * (300000 - 2050) / 40.0 / 1000, 1e-9);
     PLY = 77;  // the answer at ply 78 is the engine's 40th move: the last of the control
     cmd_time("time", "30000");
-    EXPECT_NEAR(max_time_per_move, 0.4 * (300000 - 100) / 1000, 1e-9);
+    EXPECT_NEAR(clock_optimum, 0.7 * (300000 - 50) / 1000, 1e-9);
+    EXPECT_NEAR(max_time_per_move, 0.7 * (300000 - 50) / 1000, 1e-9);
     cmd_level("level", "0 2 12");
     PLY = 0;
     cmd_time("time", "12000");
-    EXPECT_NEAR(max_time_per_move, ((120000 - 1550) / 30.0 + 9000) / 1000, 1e-9);
+    EXPECT_NEAR(clock_optimum, (120000 + 0.75 * 12000 * 19 - 1050) / 20 / 1000, 1e-9);
+    EXPECT_NEAR(max_time_per_move, 0.25 * (120000 - 50) / 1000, 1e-9);
 }
 
 TEST_F(XboardClock, LevelReadsBaseAsDecimalAndInc) {
@@ -89,14 +97,15 @@ TEST_F(XboardClock, LevelReadsBaseAsDecimalAndInc) {
         EXPECT_NEAR(level_time_per_move, readme_budget(c.base_s * 1000, c.inc_s * 1000, c.mps, 0), 1e-9);
         EXPECT_DOUBLE_EQ(max_time_per_move, level_time_per_move);
     }
-    // a negative move count is no move count: 300 s over the 30-move horizon, not 15 s
+    // a negative move count is no move count: 300 s over the 50-move horizon, not 15 s
     cmd_level("level", "-1 5 0");
     PLY = 0;
     cmd_time("time", "30000");
-    EXPECT_NEAR(max_time_per_move, (300000 - 1550) / 30.0 / 1000, 1e-9);
+    EXPECT_NEAR(clock_optimum, (300000 - 2550) / 50.0 / 1000, 1e-9);
 }
 
-// 150 moves of the engine under each control, every move spending its whole budget and 30 ms
+// 150 moves of the engine under each control, every move spending twice its optimum (more
+// than a search spends when its best move keeps changing; never beyond its maximum) and 30 ms
 // of pipe and front-end latency on top, the clock commands coming as xboard sends them.
 TEST_F(XboardClock, SimulatedGamesNeverReachTheReserve) {
     const double latency_ms = 30;
@@ -107,9 +116,9 @@ TEST_F(XboardClock, SimulatedGamesNeverReachTheReserve) {
         for (int n = 0; n < 150; n++) {
             PLY = 2 * n;  // the engine plays Black: "time" comes before White's move
             cmd_time("time", std::to_string(clock_ms / 10).c_str());
-            clock_ms -= max_time_per_move * 1000 + latency_ms;
+            clock_ms -= std::min(2 * clock_optimum, max_time_per_move) * 1000 + latency_ms;
             lowest = std::min(lowest, clock_ms);
-            ASSERT_GE(clock_ms, LATENCY_RESERVE_MS) << "move " << n + 1;
+            ASSERT_GE(clock_ms, LATENCY_RESERVE_MS - 0.01) << "move " << n + 1;  // a control may end on it
             clock_ms += c.inc_s * 1000;
             if (c.mps > 0 && (n + 1) % c.mps == 0) clock_ms += c.base_s * 1000;
         }
