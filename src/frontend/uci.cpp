@@ -25,6 +25,7 @@
 #include "search/pv.h"
 #include "search/root_limits.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
@@ -175,6 +176,15 @@ const std::vector<UciOption>& uci_options() {
              if (!value.empty()) search_multipv = int(std::clamp<int64_t>(to_integer(value), 1, MAX_MULTI_PV));
          }},
         {"Ponder", "type check default false", [](const std::string& value) { parse_check(value, ponder_option); }},
+        {"UCI_LimitStrength", "type check default false",
+         [](const std::string& value) { parse_check(value, strength_limited); }},
+        {"UCI_Elo",
+         "type spin default " + std::to_string(STRENGTH_MAX_ELO) + " min " + std::to_string(STRENGTH_MIN_ELO) +
+             " max " + std::to_string(STRENGTH_MAX_ELO),
+         [](const std::string& value) {
+             if (!value.empty())
+                 strength_elo = int(std::clamp<int64_t>(to_integer(value), STRENGTH_MIN_ELO, STRENGTH_MAX_ELO));
+         }},
     };
     return options;
 }

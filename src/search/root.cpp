@@ -16,6 +16,7 @@
 #include "search/pv.h"
 #include "search/root_limits.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
@@ -134,6 +135,30 @@ struct RootLine {
 };
 RootLine root_lines[MAX_MOVES], trial_lines[MAX_MOVES];
 
+// The best lines of each completed iteration of a weakened search (row i: iteration i), for a
+// choice that may look shallower than the search went; off: nothing is kept.
+bool keep_iterations = false;
+StrengthLine kept_lines[PV_MAX + 1][STRENGTH_MAX_LINES];
+int kept_count[PV_MAX + 1];
+int kept_deepest = 0;
+constexpr int TRIVIAL_MIN_DEPTH = 4;  // a weakened search sees this deep before it calls a move obvious
+constexpr int TRIVIAL_GAP = 300;      // centipawns by which the best line leads the next in an obvious move
+constexpr double WEAK_TIME_LOW = 0.6;   // a weakened move takes this much of its level's share of the budget
+constexpr double WEAK_TIME_SPAN = 0.8;  // and up to this much more, at random
+
+void keep_iteration(int i, int lines) {
+    if (i > PV_MAX) return;
+    kept_count[i] = std::min(lines, STRENGTH_MAX_LINES);
+    for (int l = 0; l < kept_count[i]; l++) kept_lines[i][l] = {root_lines[l].move, root_lines[l].score, root_lines[l].exact};
+    kept_deepest = i;
+}
+
+// A weakened search ends early on a move any player sees at once: one far ahead of the rest.
+bool obvious_move(int i, int lines) {
+    return keep_iterations && i >= TRIVIAL_MIN_DEPTH && lines >= 2 && root_lines[1].exact &&
+           root_lines[0].score - root_lines[1].score >= TRIVIAL_GAP;
+}
+
 // The K-th best of the scores searched so far in this iteration.
 int kth_best(int searched, int lines) {
     int scores[MAX_MOVES];
@@ -200,7 +225,8 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
         completed_depth = i;
         completed_score = score;
         completed = i;
-        if (mate_within(score, PLY, search_mate_moves)) break;
+        if (keep_iterations) keep_iteration(i, lines);
+        if (mate_within(score, PLY, search_mate_moves) || obvious_move(i, lines)) break;
     }
     return result;
 }
@@ -350,6 +376,63 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
     return result;
 }
 
+// The root search of a weakened level: a few lines searched exactly in a share of the budget,
+// then the move chosen among the lines of the iteration the level sees, never one that lets
+// the opponent mate at once where the level forbids it.
+Move weakened_search(int side, int depth_limit, Move last_move, Move* list, int n, Move first) {
+    const StrengthParams p = strength_params(strength_elo);
+    uint64_t& rng = strength_rng();
+    const int lines = std::clamp(p.lines, 1, std::min(n, STRENGTH_MAX_LINES));
+    const double budget = max_time_per_move;
+    // a person's time varies from move to move around the level's share
+    const double share = p.time_share * (WEAK_TIME_LOW + WEAK_TIME_SPAN * double(strength_random(rng) % 1024) / 1024);
+    max_time_per_move = budget_origin + (budget - budget_origin) * share;
+    if (n == 1) depth_limit = 1;  // the only move needs no thought
+
+    HELPER_REACHED_LIMIT.store(false);
+    DEEPEST_FINISHED.store(0);
+    keep_iterations = true;
+    kept_deepest = 0;
+    int score = -INF;
+    set_single_move(completed_line, first);
+    Move result = search_lines(side, depth_limit, last_move, list, n, first, lines, score);
+    keep_iterations = false;
+    max_time_per_move = budget;
+    update_elapsed();
+    std::fflush(stdout);
+    best_score = score;
+    if (kept_deepest == 0) return result;
+
+    // the iteration the level looks at, sometimes shallower: the deeper tactic missed
+    int seen = p.horizon > 0 ? std::min(kept_deepest, p.horizon) : kept_deepest;
+    if (int(strength_random(rng) % 100) < p.miss_percent) seen -= 1 + int(strength_random(rng) % 2);
+    seen = std::max(seen, 1);
+    StrengthLine* choices = kept_lines[seen];
+    const int count = kept_count[seen];
+    if (p.avoid_mate_in_one)
+        for (int i = 0; i < count; i++) choices[i].safe = !allows_mate_in_one(choices[i].move, side, last_move);
+    const int pick = choose_line(choices, count, p, rng);
+    Move chosen = choices[pick].move;
+    int chosen_score = choices[pick].score;
+    if (!choices[pick].safe) {
+        // none of the lines seen is safe: the first root move that is, in the search's last order
+        for (int i = 0; i < n; i++)
+            if (!allows_mate_in_one(root_lines[i].move, side, last_move)) {
+                chosen = root_lines[i].move, chosen_score = root_lines[i].score;
+                break;
+            }
+    }
+    if (move_id(chosen) != move_id(result)) {
+        const int at = int(std::find_if(root_lines, root_lines + n, [&](const RootLine& r) {
+                               return move_id(r.move) == move_id(chosen);
+                           }) - root_lines);
+        if (at < n && root_lines[at].exact) completed_line = root_lines[at].line;
+        else set_single_move(completed_line, chosen);
+        completed_score = best_score = chosen_score;
+    }
+    return chosen;
+}
+
 }  // namespace
 
 const PvLine& root_pv() { return completed_line; }
@@ -397,6 +480,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     }
 
     if (!search_info_printer) std::printf("depth score time nodes move\n");
+    if (strength_active() && !analysis_lines) return weakened_search(side, depth_limit, last_move, list, n, first);
     if (const int lines = std::min(search_multipv, n); lines > 1) {
         // MultiPV searches on this thread alone: no helper may end or overtake its iterations
         HELPER_REACHED_LIMIT.store(false);

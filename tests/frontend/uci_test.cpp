@@ -25,6 +25,8 @@ const char* const HANDSHAKE =
     "option name Threads type spin default 1 min 1 max 256\n"
     "option name MultiPV type spin default 1 min 1 max 256\n"
     "option name Ponder type check default false\n"
+    "option name UCI_LimitStrength type check default false\n"
+    "option name UCI_Elo type spin default 2000 min 800 max 2000\n"
     "uciok\n";
 
 #define MOVE_RE "[a-h][1-8][a-h][1-8][qrbn]?"
