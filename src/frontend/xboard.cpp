@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "board/makemove.h"
 #include "board/movegen.h"
@@ -14,10 +15,12 @@
 #include "frontend/game_record.h"
 #include "frontend/input.h"
 #include "frontend/notation.h"
+#include "frontend/platform.h"
 #include "frontend/ponder.h"
 #include "frontend/settings.h"
 #include "search/root.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
@@ -297,6 +300,27 @@ Next cmd_undo(const char*, const char*) {
 
 Next cmd_remove(const char*, const char*) {
     take_back(2);
+    return Next::Continue;
+}
+
+// "option NAME=VALUE", as xboard's -firstOptions and gnome-chess's engines.conf send it: the
+// strength settings, named as UCI names them; other names and unreadable values change nothing.
+Next cmd_option(const char*, const char* args) {
+    while (*args == ' ' || *args == '\t') args++;
+    const std::string text = args;
+    const size_t eq = text.find('=');
+    if (eq == std::string::npos) return Next::Continue;
+    const std::string name = text.substr(0, eq);
+    std::string value = text.substr(eq + 1);
+    value.erase(value.find_last_not_of(" \t\r\n") + 1);
+    if (equal_ignoring_case(name, "UCI_LimitStrength")) {
+        if (value == "1" || equal_ignoring_case(value, "true")) strength_limited = true;
+        else if (value == "0" || equal_ignoring_case(value, "false")) strength_limited = false;
+    } else if (equal_ignoring_case(name, "UCI_Elo")) {
+        int elo;
+        if (std::sscanf(value.c_str(), "%i", &elo) == 1)
+            strength_elo = std::clamp(elo, STRENGTH_MIN_ELO, STRENGTH_MAX_ELO);
+    }
     return Next::Continue;
 }
 

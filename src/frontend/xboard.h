@@ -40,3 +40,4 @@ Next cmd_usermove(const char* line, const char* args);
 Next cmd_undo(const char* line, const char* args);
 Next cmd_remove(const char* line, const char* args);
 Next cmd_st(const char* line, const char* args);
+Next cmd_option(const char* line, const char* args);
