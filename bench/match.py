@@ -23,6 +23,8 @@ import sys
 import threading
 import time
 
+THINKING = {}      # engine name: [seconds, moves]
+THINKING_LOCK = threading.Lock()
 TIME_MARGIN = 0.1  # seconds an engine may overrun its clock: the pipes of a loaded machine
 MAX_PLIES = 600    # a game this long is a draw
 
@@ -155,6 +157,10 @@ def play(white, black, referee, fen, base, inc):
             e.restart()
             return 0 if side == 0 else 1, f"{e.name} loses on time", moves
         clocks[side] += inc - used
+        with THINKING_LOCK:
+            spent = THINKING.setdefault(e.name, [0.0, 0])
+            spent[0] += used
+            spent[1] += 1
         move = line.split()[1] if len(line.split()) > 1 else "0000"
         if move not in legal:
             return 0 if side == 0 else 1, f"{e.name} plays an illegal move {move}", moves
@@ -250,6 +256,7 @@ def main():
     print(f"{specs[0][0]} vs {specs[1][0]}: games {w + d + l} W-D-L {w}-{d}-{l} score {score:.3f} "
           f"Elo {e:+.0f} 95% [{lo:+.0f}, {hi:+.0f}] +/- {(hi - lo) / 2:.0f}")
     print("ends: " + ", ".join(f"{k} {v}" for k, v in sorted(reasons.items())))
+    print("seconds a move: " + ", ".join(f"{k} {t / max(n, 1):.3f}" for k, (t, n) in sorted(THINKING.items())))
 
 
 if __name__ == "__main__":

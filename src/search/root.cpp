@@ -404,7 +404,8 @@ Move weakened_search(int side, int depth_limit, Move last_move, Move* list, int 
     if (kept_deepest == 0) return result;
 
     // the iteration the level looks at, sometimes shallower: the deeper tactic missed
-    int seen = p.horizon > 0 ? std::min(kept_deepest, p.horizon) : kept_deepest;
+    const int horizon = p.horizon_tenths / 10 + (int(strength_random(rng) % 10) < p.horizon_tenths % 10);
+    int seen = std::min(kept_deepest, horizon);
     if (int(strength_random(rng) % 100) < p.miss_percent) seen -= 1 + int(strength_random(rng) % 2);
     seen = std::max(seen, 1);
     StrengthLine* choices = kept_lines[seen];

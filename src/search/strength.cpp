@@ -17,18 +17,20 @@ bool strength_active() { return strength_limited && strength_elo < STRENGTH_MAX_
 namespace {
 
 // The levels the rest are drawn between, lowest first; fitted by matches (bench/strength.sh).
+// The horizon is in tenths of an iteration: 3.6 looks 4 iterations deep on 6 moves in 10 and
+// 3 on the others, so that strength grows smoothly with the level.
 struct Anchor {
     int elo;
-    int lines, margin, noise, horizon, miss_percent;
+    int lines, margin, noise, horizon_tenths, miss_percent;
     double time_share;
 };
 constexpr std::array<Anchor, 6> ANCHORS = {{
-    {800, 5, 400, 200, 2, 50, 0.35},
-    {1000, 5, 300, 140, 3, 40, 0.40},
-    {1200, 4, 220, 100, 4, 30, 0.45},
-    {1400, 4, 150, 70, 5, 20, 0.50},
-    {1700, 3, 80, 35, 7, 10, 0.60},
-    {STRENGTH_MAX_ELO, 2, 0, 0, 0, 0, 1.00},
+    {800, 5, 287, 134, 32, 38, 0.41},
+    {1000, 4, 256, 118, 36, 34, 0.43},
+    {1200, 4, 224, 102, 40, 30, 0.45},
+    {1400, 4, 164, 76, 48, 22, 0.49},
+    {1700, 3, 94, 42, 66, 12, 0.58},
+    {STRENGTH_MAX_ELO, 2, 0, 0, 120, 0, 1.00},
 }};
 static_assert(ANCHORS.front().elo == STRENGTH_MIN_ELO && ANCHORS.back().elo == STRENGTH_MAX_ELO);
 
@@ -51,8 +53,7 @@ StrengthParams strength_params(int elo) {
     p.lines = between(a.lines, b.lines, num, den);
     p.margin = between(a.margin, b.margin, num, den);
     p.noise = between(a.noise, b.noise, num, den);
-    // the horizon opens only at the top level itself
-    p.horizon = b.horizon == 0 && num < den ? a.horizon + (num * 4) / den : between(a.horizon, b.horizon, num, den);
+    p.horizon_tenths = between(a.horizon_tenths, b.horizon_tenths, num, den);
     p.miss_percent = between(a.miss_percent, b.miss_percent, num, den);
     p.time_share = a.time_share + (b.time_share - a.time_share) * num / den;
     p.avoid_mate_in_one = elo > MATE_IN_ONE_SAFE_ABOVE;

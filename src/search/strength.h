@@ -23,7 +23,8 @@ struct StrengthParams {
     int lines;           // root lines searched with exact scores, the choices
     int margin;          // centipawns a choice may lose against the best line seen
     int noise;           // centipawns of random error on each line's score, at most
-    int horizon;         // deepest iteration whose lines the choice looks at (0: any)
+    int horizon_tenths;  // deepest iteration whose lines the choice looks at, in tenths: 36 is
+                         // 4 iterations on 6 moves in 10 and 3 on the others
     int miss_percent;    // chance that the choice looks one or two iterations shallower still
     double time_share;   // share of the clock's budget that the move may take
     bool avoid_mate_in_one;  // never a move that lets the opponent mate at once

@@ -87,9 +87,8 @@ TEST(StrengthLevels, ParametersMoveOneWayWithTheLevel) {
         EXPECT_LE(p.miss_percent, last.miss_percent) << elo;
         EXPECT_GE(p.time_share, last.time_share) << elo;
         EXPECT_GT(p.time_share, 0) << elo;
-        if (last.horizon > 0) {
-            EXPECT_TRUE(p.horizon == 0 || p.horizon >= last.horizon) << elo;
-        }
+        EXPECT_GE(p.horizon_tenths, last.horizon_tenths) << elo;
+        EXPECT_GE(p.horizon_tenths, 10) << elo;
         EXPECT_EQ(p.avoid_mate_in_one, elo > 1200) << elo;
         last = p;
     }
