@@ -8,7 +8,7 @@
 
 constexpr int STRENGTH_MIN_ELO = 800;
 // The level of the unweakened search, as measured; a level at or above it plays at full strength.
-constexpr int STRENGTH_MAX_ELO = 2000;
+constexpr int STRENGTH_MAX_ELO = 1900;
 // At most this many root lines are searched exactly for a weakened choice.
 constexpr int STRENGTH_MAX_LINES = 8;
 
