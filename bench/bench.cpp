@@ -2,7 +2,6 @@
 // test positions (argument 1, or the repository's tests/data/wac.epd) with the tables emptied
 // before each one. The node total is the search's fingerprint: any change to it means the
 // search itself changed, not just its speed. "quill_bench --perft" prints the perft figure only.
-#include <unistd.h>
 
 #include <chrono>
 #include <cinttypes>
@@ -17,7 +16,8 @@
 #include "frontend/fen.h"
 #include "frontend/notation.h"
 #include "frontend/output.h"
-#include "frontend/settings.h"
+#include "frontend/start_up.h"
+#include "search/limits.h"
 #include "search/killers.h"
 #include "search/root.h"
 #include "search/tt.h"
@@ -56,24 +56,8 @@ std::vector<std::string> find_positions(int argc, char** argv) {
     return {};
 }
 
-// The root search prints its lines; the benchmark keeps only its own.
-struct SilentStdout {
-    int saved;
-    SilentStdout() {
-        std::fflush(stdout);
-        saved = dup(1);
-        FILE* null = std::fopen("/dev/null", "w");
-        if (null) {
-            dup2(fileno(null), 1);
-            std::fclose(null);
-        }
-    }
-    ~SilentStdout() {
-        std::fflush(stdout);
-        dup2(saved, 1);
-        close(saved);
-    }
-};
+// The root search's reports; the benchmark prints only its own lines.
+void print_nothing(const SearchReport&) {}
 
 void bench_search(const std::vector<std::string>& positions) {
     max_time_per_move = NO_TIME_LIMIT;
@@ -85,10 +69,7 @@ void bench_search(const std::vector<std::string>& positions) {
         PLY = 0;
         Move best;
         auto t0 = std::chrono::steady_clock::now();
-        {
-            SilentStdout quiet;
-            best = rootsearch(SOM, BENCH_DEPTH, 0);
-        }
+        best = rootsearch(SOM, BENCH_DEPTH, 0);
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         seconds += s;
         total += NODECOUNT;
@@ -104,9 +85,8 @@ void bench_search(const std::vector<std::string>& positions) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    init_bitboards();
-    clear_killers_and_counters();
-    init_attack_tables();
+    init_engine();
+    set_report_printer(print_nothing);
     mute_comments = true;
     setboard(START_FEN);
     max_depth = 6;

@@ -13,10 +13,11 @@
 #include "frontend/uci.h"
 #include "frontend/console_tests.h"
 #include "frontend/fen.h"
-#include "frontend/settings.h"
+#include "frontend/start_up.h"
+#include "frontend/xboard.h"
+#include "search/limits.h"
 #include "search/killers.h"
 #include "search/root.h"
-#include "search/root_limits.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
@@ -38,14 +39,11 @@ void fuzz_start_up() {
     if (done) return;
     done = true;
     if (!std::freopen("/dev/null", "w", stdout)) return;
-    init_bitboards();
-    clear_killers_and_counters();
-    init_attack_tables();
     search_depth_cap = FUZZ_DEPTH_CAP;
     search_time_cap = FUZZ_TIME_CAP;
     perft_depth = FUZZ_PERFT_DEPTH;
     max_mem_mb = FUZZ_MEM_MB;
-    init_tt();
+    init_engine();
 }
 
 void fuzz_reset_state() {
@@ -69,13 +67,9 @@ void fuzz_reset_state() {
     uci_mode = false;     // every run starts in the xboard/console loop
     mute_comments = false;
     own_book = true;
-    search_info_printer = nullptr;
-    stop_filter = nullptr;
+    set_report_printer(print_xboard_report);
     search_multipv = 1;
-    search_moves_count = 0;
-    budget_origin = 0.0;
     analysing = false;
-    analysis_lines = false;
     ponder_on = false;
     STOP_REQUESTED = false;
     if (max_mem_mb != FUZZ_MEM_MB || core != tt_entries_for(FUZZ_MEM_MB)) {

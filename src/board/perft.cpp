@@ -3,7 +3,7 @@
 
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "frontend/settings.h"
+#include "search/limits.h"
 
 void perft(int side, int depth, Move last_move) {
     if (depth == max_depth) {

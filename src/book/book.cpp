@@ -2,14 +2,23 @@
 #include "book/book.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "book/polyglot_key.h"
-#include "frontend/notation.h"
-#include "frontend/output.h"
+
+namespace {
+
+BookNotePrinter note_printer = nullptr;
+
+void note(BookNote what, uint64_t key, Move move) {
+    if (note_printer) note_printer(what, key, move);
+}
+
+}  // namespace
+
+void set_book_note_printer(BookNotePrinter printer) { note_printer = printer; }
 
 FILE* BookFile = nullptr;
 const BookEntry entry_none = {0, 0, 0, 0};
@@ -110,15 +119,13 @@ Move bookmove_to_quillmove(const Bitboard* board, const uint64_t* bindex, int en
 Move book_move(Bitboard* board, uint64_t* bindex, int side, Move last_move) {
     const uint64_t key = book_gen_key(board, side, last_move);
     if (!BookFile) {
-        comment_line("# no book.bin found\n");
+        note(BookNote::NoFile, key, 0);
         return 0;
     }
     BookEntry entries[BOOK_MAX_ENTRIES];
     long index = find_key(BookFile, key, &entries[0]);
     if (entries[0].key != key) {
-        char text[64];
-        std::snprintf(text, sizeof text, "# No Scuh Book-KEY: %" PRIu64 "\n", key);
-        comment_line(text);
+        note(BookNote::NoEntry, key, 0);
         return 0;
     }
     int count = 1;
@@ -131,6 +138,6 @@ Move book_move(Bitboard* board, uint64_t* bindex, int side, Move last_move) {
 
     const Move move = bookmove_to_quillmove(board, bindex, entries[0].move);
     if (entries[0].weight == 0) return 0;
-    print_book_move(move);
+    note(BookNote::Chosen, key, move);
     return move_id(move);
 }

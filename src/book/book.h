@@ -32,3 +32,9 @@ long find_key(FILE* file, uint64_t key, BookEntry* entry);
 int cmp_book_move_desc(const BookEntry* a, const BookEntry* b);
 Move bookmove_to_quillmove(const Bitboard* board, const uint64_t* bindex, int entry_move);
 Move book_move(Bitboard* board, uint64_t* bindex, int side, Move last_move);
+
+// What book_move tells the user: no book file, no entry for the key, the move it chose. The
+// front end registers the printer; none registered: nothing is told.
+enum class BookNote { NoFile, NoEntry, Chosen };
+using BookNotePrinter = void (*)(BookNote note, uint64_t key, Move move);
+void set_book_note_printer(BookNotePrinter printer);

@@ -5,11 +5,10 @@
 #include <cstdio>
 
 #include "book/polyglot_key.h"
+#include "frontend/game_record.h"
 #include "frontend/input.h"
 #include "frontend/notation.h"
-#include "frontend/settings.h"
-#include "frontend/uci.h"
-#include "frontend/xboard.h"
+#include "search/limits.h"
 #include "search/progress.h"
 #include "search/root.h"
 #include "search/search_state.h"
@@ -55,19 +54,16 @@ void print_analysis_status() {
 void analyse_if_due() {
     if (!analysing || !position_set || already_analysed()) return;
     // the game's budget and book wait for the game; analysis has neither
-    const double budget = max_time_per_move;
-    const bool book = own_book;
-    max_time_per_move = UNLIMITED_BUDGET;
-    own_book = false;
-    analysis_lines = true;
+    SearchLimits limits = standing_limits();
+    limits.budget = UNLIMITED_BUDGET;
+    limits.own_book = false;
+    limits.analysis_lines = true;
+    const LimitsScope scope(limits);
     Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
     listen(Listening::Analysing);
     rootsearch(SOM, max_depth, last_move);
     const bool interrupted = STOP_REQUESTED;
     stop_listening();
-    analysis_lines = false;
-    own_book = book;
-    max_time_per_move = budget;
     analysed = {!interrupted, BOARD[KEY_WORD], PLY, SOM};
 }
 

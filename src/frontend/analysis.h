@@ -1,7 +1,7 @@
 // xboard's analysis mode: the position is searched without limit and never played.
 #pragma once
 
-#include "frontend/commands.h"
+#include "frontend/command.h"
 
 // Set by "analyze", cleared by "exit".
 extern bool analysing;

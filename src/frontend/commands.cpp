@@ -9,6 +9,8 @@
 #include "book/book.h"
 #include "frontend/analysis.h"
 #include "frontend/console_tests.h"
+#include "frontend/start_up.h"
+#include "frontend/text.h"
 #include "frontend/input.h"
 #include "frontend/platform.h"
 #include "frontend/ponder.h"
@@ -18,13 +20,6 @@
 #include "search/killers.h"
 #include "search/threads.h"
 #include "search/tt.h"
-
-int xboard_mode = 0;
-int force_mode = 0;
-int engine_replied = 0;
-Move last_move = 0;
-double level_time_per_move = 0.0;
-bool position_set = false;
 
 #if defined(_WIN32) || defined(__linux__)
 #define QUILL_NAME "Quill Vesk 0210 WZ"
@@ -39,8 +34,6 @@ namespace {
 Next cmd_quit(const char*, const char*) { return Next::End; }
 Next cmd_nothing(const char*, const char*) { return Next::Continue; }
 Next cmd_help(const char*, const char*);
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 }  // namespace
 
@@ -149,10 +142,7 @@ void print_banner() {
 void start_up() {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stdin, nullptr, _IONBF, 0);
-    init_bitboards();
-    clear_killers_and_counters();
-    init_attack_tables();
-    init_tt();
+    init_engine();
     book_open();
     print_banner();
     std::signal(SIGINT, SIG_IGN);

@@ -1,31 +1,9 @@
-// The command loop, its dispatch table and the state it keeps between commands.
+// The command loop, its dispatch table and the program's start and end.
 #pragma once
 
 #include <cstdio>
 
-#include "board/types.h"
-
-constexpr int LINE_SIZE = 256;  // 255 characters and the terminator
-constexpr int WORD_SIZE = 256;
-
-extern int xboard_mode;
-extern int force_mode;
-extern int engine_replied;
-extern Move last_move;
-extern double level_time_per_move;
-// No position exists until new, setboard or a test command sets one up.
-extern bool position_set;
-
-enum class Next { Continue, End };
-
-using Handler = Next (*)(const char* line, const char* args);
-
-struct Command {
-    const char* word;
-    bool contains;  // containment match; otherwise the whole word must equal it
-    Handler run;
-    const char* help;  // the one line "help" prints for it
-};
+#include "frontend/command.h"
 
 // The dispatch table, in the order it is tried; "help" prints it.
 extern const Command CommandTable[];

@@ -9,20 +9,17 @@
 #include "board/makemove.h"
 #include "board/perft.h"
 #include "frontend/fen.h"
+#include "frontend/game_record.h"
+#include "frontend/text.h"
 #include "frontend/notation.h"
-#include "frontend/settings.h"
+#include "frontend/output.h"
+#include "search/limits.h"
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-bool blank_line(const char* s) {
-    while (*s && blank(*s)) s++;
-    return *s == 0;
-}
 
 }  // namespace
 
@@ -66,13 +63,13 @@ bool epd_expected_move(const char* line, char* expected, size_t size) {
     // the operation word is the fifth field
     const char* s = line;
     for (int field = 0; field < 4; field++) {
-        while (*s && blank(*s)) s++;
-        while (*s && !blank(*s)) s++;
+        while (*s && is_blank(*s)) s++;
+        while (*s && !is_blank(*s)) s++;
     }
-    while (*s && blank(*s)) s++;
-    if (std::strncmp(s, "bm", 2) != 0 || (s[2] && !blank(s[2]))) return false;
+    while (*s && is_blank(*s)) s++;
+    if (std::strncmp(s, "bm", 2) != 0 || (s[2] && !is_blank(s[2]))) return false;
     s += 2;
-    while (*s && blank(*s)) s++;
+    while (*s && is_blank(*s)) s++;
     size_t n = 0;
     while (*s && std::isalnum(static_cast<unsigned char>(*s))) {
         if (n + 1 < size) expected[n++] = *s;
@@ -85,7 +82,7 @@ bool epd_expected_move(const char* line, char* expected, size_t size) {
 Next cmd_test(const char*, const char* args) {
     char name[WORD_SIZE];
     size_t n = 0;
-    while (args[n] && !blank(args[n]) && n + 1 < sizeof name) {
+    while (args[n] && !is_blank(args[n]) && n + 1 < sizeof name) {
         name[n] = args[n];
         n++;
     }
@@ -100,7 +97,7 @@ Next cmd_test(const char*, const char* args) {
         max_time_per_move = EPD_TIME_PER_MOVE;
         char line[LINE_SIZE];
         while (std::fgets(line, sizeof line, file)) {
-            if (blank_line(line)) continue;
+            if (is_blank_line(line)) continue;
             init_tt();
             char expected[WORD_SIZE];
             const bool has_expected = epd_expected_move(line, expected, sizeof expected);

@@ -1,7 +1,7 @@
 // The console test commands: perft, hash and the EPD runner.
 #pragma once
 
-#include "frontend/commands.h"
+#include "frontend/command.h"
 
 constexpr int PERFT_DEPTH = 6;
 // The depth "perft" counts to; only a harness that needs it short lowers it.

@@ -11,6 +11,7 @@
 #include "eval/eval_sums.h"
 #include "frontend/game_record.h"
 #include "frontend/notation.h"
+#include "frontend/output.h"
 
 namespace {
 

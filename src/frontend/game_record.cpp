@@ -6,9 +6,12 @@
 #include <cstring>
 
 #include "board/makemove.h"
-#include "frontend/commands.h"
-#include "frontend/xboard.h"
 #include "search/killers.h"
+
+int force_mode = 0;
+int engine_replied = 0;
+Move last_move = 0;
+bool position_set = false;
 
 namespace {
 

@@ -14,6 +14,14 @@ constexpr int HISTORY_SLIDE = 256;
 constexpr int HISTORY_RESTORE_BELOW = 256;
 static_assert(HISTORY_SLIDE_AT < MAX_PLY && HISTORY_SLIDE <= HISTORY_SLIDE_AT - HISTORY_RESTORE_BELOW);
 
+// The game's state as the command loop keeps it: force mode, whether the last move on the
+// board is the engine's answer, the last move, and whether a position exists (none until new,
+// setboard or a test command sets one up).
+extern int force_mode;
+extern int engine_replied;
+extern Move last_move;
+extern bool position_set;
+
 // Plies played since the position was set up, however long the game (PLY is the window's).
 int game_ply();
 

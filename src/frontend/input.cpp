@@ -2,7 +2,6 @@
 #include "frontend/input.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -12,8 +11,9 @@
 #include <thread>
 
 #include "frontend/platform.h"
-#include "search/root_limits.h"
-#include "search/search_state.h"
+#include "frontend/text.h"
+#include "search/limits.h"
+#include "search/timeman.h"
 
 double (*ponder_hit_budget)(double time_left_cs) = nullptr;
 void (*analysis_status_printer)() = nullptr;
@@ -40,14 +40,8 @@ struct Input {
     bool ponder_outcome = false;  // a hit or a stop has come
     double ponder_clock_cs = -1;  // from a "time" line during the ponder
 
-    // a UCI ponder search: "ponderhit" gives it the go's budget, counted from the hit, which the
-    // search takes up at its next clock test (uci_confirm_stop)
+    // a UCI ponder search: "ponderhit" gives it the go's budget, counted from the hit
     UciPonder uci_ponder;
-    bool uci_hit_pending = false;
-    Clock::time_point uci_hit_time;
-
-    std::thread watchdog;  // ends a search that a ponder hit gave a budget
-    bool watching = false;
 
     std::string current;  // the line the xboard loop takes pieces from
     size_t offset = 0;
@@ -56,25 +50,6 @@ struct Input {
 
 // Never destroyed: the reader may still sit in a read when the program exits.
 Input& in_q = *new Input;
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-// Words 0 and 1 of a line as the loop sees it: up to its first NUL.
-void words_of(const std::string& raw, std::string& word, std::string& arg) {
-    const char* c = raw.c_str();
-    auto take = [&c](std::string& into) {
-        into.clear();
-        while (*c && is_blank(*c)) c++;
-        while (*c && !is_blank(*c)) into += *c++;
-    };
-    take(word);
-    take(arg);
-}
-
-bool same_text(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 // Lines that change nothing a search depends on: they wait for the loop without ending an
 // analysis or a ponder search.
@@ -91,23 +66,12 @@ void request_stop() {
     in_q.ponder_outcome = true;
 }
 
-// A ponder hit's budget, as a search on the engine's own time keeps it: no new iteration
-// after half of it, and the end at all of it.
-void watch(Clock::time_point half, Clock::time_point end) {
-    std::unique_lock<std::mutex> guard(in_q.lock);
-    in_q.changed.wait_until(guard, half, [] { return !in_q.watching; });
-    if (!in_q.watching) return;
-    STOP_AFTER_ITERATION = true;
-    in_q.changed.wait_until(guard, end, [] { return !in_q.watching; });
-    if (in_q.watching) STOP_REQUESTED = true;
-}
-
 // How the running search meets one line (with the lock held); true when the line is taken
 // here and never reaches the loop.
 bool react(const std::string& raw) {
     if (in_q.mode == Listening::Idle) return false;
     std::string word, arg;
-    words_of(raw, word, arg);
+    first_two_words(raw.c_str(), word, arg);
     if (word == "quit") {
         // a script's quit ends the program when its turn comes; it only stops what would wait
         if (in_q.mode != Listening::Thinking || !in_q.script) request_stop();
@@ -127,10 +91,8 @@ bool react(const std::string& raw) {
         if (word == "ponderhit") {
             if (in_q.uci_ponder.on && !in_q.stopped) {
                 in_q.uci_ponder.on = false;
-                in_q.uci_hit_pending = true;
-                in_q.uci_hit_time = Clock::now();
                 in_q.until_stop = in_q.uci_ponder.until_stop_after_hit;
-                STOP_REQUESTED = true;  // the search's clock test then asks uci_confirm_stop
+                ponder_hit(Clock::now(), in_q.uci_ponder.hit_budget);
             }
             return true;
         }
@@ -152,15 +114,11 @@ bool react(const std::string& raw) {
             return false;
         case Listening::Pondering:
             if (word == "time") in_q.ponder_clock_cs = std::strtod(arg.c_str(), nullptr);
-            if (word.find("usermove") != std::string::npos && same_text(arg, in_q.ponder_text)) {
+            if (word.find("usermove") != std::string::npos && equal_ignoring_case(arg, in_q.ponder_text)) {
                 in_q.hit = true;
                 in_q.ponder_outcome = true;
                 in_q.mode = Listening::Thinking;
-                const double seconds = ponder_hit_budget ? ponder_hit_budget(in_q.ponder_clock_cs) : 0.0;
-                in_q.watching = true;
-                const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-                const auto now = Clock::now();
-                in_q.watchdog = std::thread(watch, now + budget / 2, now + budget);
+                ponder_hit(Clock::now(), ponder_hit_budget ? ponder_hit_budget(in_q.ponder_clock_cs) : 0.0);
                 return true;
             }
             if (!passive(word)) request_stop();
@@ -248,8 +206,8 @@ bool next_whole_line(std::string& line) {
 
 void listen(Listening what, bool until_stop) {
     std::lock_guard<std::mutex> guard(in_q.lock);
+    if (what != Listening::Uci) time_forget_hit();
     STOP_REQUESTED = false;
-    STOP_AFTER_ITERATION = false;
     in_q.mode = what;
     in_q.until_stop = until_stop;
     in_q.stopped = in_q.hit = in_q.ponder_outcome = false;
@@ -266,15 +224,9 @@ void listen(Listening what, bool until_stop) {
 }
 
 void stop_listening() {
-    std::thread done;
-    {
-        std::lock_guard<std::mutex> guard(in_q.lock);
-        in_q.mode = Listening::Idle;
-        in_q.watching = false;
-        done = std::move(in_q.watchdog);
-        in_q.changed.notify_all();
-    }
-    if (done.joinable()) done.join();
+    std::lock_guard<std::mutex> guard(in_q.lock);
+    in_q.mode = Listening::Idle;
+    in_q.changed.notify_all();
 }
 
 bool quit_pending() {
@@ -298,23 +250,12 @@ void wait_for_ponder_outcome() {
 }
 
 void listen_uci(bool until_stop, const UciPonder& ponder) {
+    time_forget_hit();
     {
         std::lock_guard<std::mutex> guard(in_q.lock);
         in_q.uci_ponder = ponder;
-        in_q.uci_hit_pending = false;
     }
     listen(Listening::Uci, until_stop);
-}
-
-bool uci_confirm_stop() {
-    std::lock_guard<std::mutex> guard(in_q.lock);
-    if (in_q.stopped || !in_q.uci_hit_pending) return true;
-    in_q.uci_hit_pending = false;
-    STOP_REQUESTED = false;
-    // a hit that waited in the queue came before the search started
-    budget_origin = std::max(0.0, std::chrono::duration<double>(in_q.uci_hit_time - start).count());
-    max_time_per_move = budget_origin + in_q.uci_ponder.hit_budget;
-    return false;
 }
 
 void wait_for_uci_answer(bool proven) {

@@ -29,7 +29,8 @@ bool next_piece(char* piece, int size);
 // and without its line end. False when the input has ended.
 bool next_whole_line(std::string& line);
 
-// A search begins: STOP_REQUESTED is cleared and the lines already waiting meet the reactions.
+// A search begins: STOP_REQUESTED is cleared, no ponder hit is pending, and the lines already
+// waiting meet the reactions.
 void listen(Listening what, bool until_stop = false);
 // The search is over: every later line waits for the loop again.
 void stop_listening();
@@ -56,9 +57,6 @@ struct UciPonder {
 };
 // A UCI search begins (listen for Listening::Uci): until_stop, it answers only on request.
 void listen_uci(bool until_stop, const UciPonder& ponder);
-// The UCI search's stop_filter: a ponder hit turns into the go's budget, counted from the
-// hit, and the search goes on; anything else that raised STOP_REQUESTED stops it.
-bool uci_confirm_stop();
 // Blocks until the UCI search may answer: at once, unless it waits for a request ("infinite",
 // or a ponder search before its hit); then until "stop", the hit or the end of input.
 // proven: a mate the go asked for was proven, which needs no "stop".

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "frontend/output.h"
 
 int parse_square(const char* text) {
     if (text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8') return -1;
@@ -71,6 +70,11 @@ void move2alg(Move move, char* text) {
     text[5] = 0;
 }
 
+void move_text(Move move, char* text) {
+    move2alg(move, text);
+    if (text[4] == ' ') text[4] = 0;
+}
+
 void print_movealg(Move move) {
     char text[MOVE_TEXT_SIZE];
     move2alg(move, text);
@@ -83,29 +87,5 @@ void print_debug_movealg(Move move) {
     move2alg(move, text);
     if (text[4] == ' ') text[4] = 0;
     std::printf("%s\n", text);
-    std::fflush(stdout);
-}
-
-void print_board() {
-    if (mute_comments) return;
-    static const char white_pieces[] = "  PNBRQK-";
-    static const char black_pieces[] = "  pnbrqk-";
-    char text[16 * 9 + 1];
-    int n = std::snprintf(text, sizeof text, "###ABCDEFGH###\n");
-    for (int rank = 7; rank >= 0; rank--) {
-        n += std::snprintf(text + n, sizeof text - size_t(n), "#%i ", rank + 1);
-        for (int file = 0; file < 8; file++) {
-            int sq = file + 8 * rank;
-            int code = int(BINDEX[sq]);
-            if (code < PAWN || code > EMPTY) code = EMPTY;
-            char c = '-';
-            if ((BOARD[WHITE] >> sq) & 1) c = white_pieces[code];
-            else if ((BOARD[BLACK] >> sq) & 1) c = black_pieces[code];
-            text[n++] = c;
-        }
-        text[n++] = '\n';
-        text[n] = 0;
-    }
-    std::fputs(text, stdout);
     std::fflush(stdout);
 }

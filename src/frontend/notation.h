@@ -1,4 +1,4 @@
-// Coordinate move notation and the board diagram.
+// Coordinate move notation.
 #pragma once
 
 #include "board/types.h"
@@ -7,9 +7,10 @@ constexpr int MOVE_TEXT_SIZE = 6;
 
 Move move_parser(const char* text, const uint64_t* bindex, int side);
 void move2alg(Move move, char* text);
+// The move as a word: move2alg's text without the blank that stands for no promotion.
+void move_text(Move move, char* text);
 void print_movealg(Move move);
 void print_debug_movealg(Move move);
-void print_board();
 
 // Square number of a two-character name, or -1 when the text names no square.
 int parse_square(const char* text);

@@ -5,12 +5,12 @@
 
 #include "book/polyglot_key.h"
 #include "frontend/analysis.h"
-#include "frontend/game_record.h"
+#include "frontend/game.h"
 #include "frontend/input.h"
 #include "frontend/notation.h"
-#include "frontend/settings.h"
-#include "frontend/uci.h"
-#include "frontend/xboard.h"
+#include "frontend/output.h"
+#include "search/limits.h"
+#include "frontend/xboard_clock.h"
 #include "search/pv.h"
 #include "search/root.h"
 #include "search/search_state.h"
@@ -48,13 +48,17 @@ bool ponder_once(Move expected) {
     Hash_Stack[PLY] = book_gen_key(BOARD, SOM, m);
 
     own_budget = max_time_per_move;
-    max_time_per_move = UNLIMITED_BUDGET;
-    listen(Listening::Pondering);
-    const Move best = rootsearch(SOM, max_depth, m);
+    SearchLimits limits = standing_limits();
+    limits.budget = UNLIMITED_BUDGET;  // until a hit gives it the move's budget
+    Move best;
+    {
+        const LimitsScope scope(limits);
+        listen(Listening::Pondering);
+        best = rootsearch(SOM, max_depth, m);
+    }
     wait_for_ponder_outcome();  // at once when a hit or a stop ended the search
     const bool hit = ponder_was_hit();
     stop_listening();
-    max_time_per_move = own_budget;
 
     if (!hit || quit_pending()) {
         take_back_move();

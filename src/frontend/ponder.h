@@ -2,7 +2,7 @@
 #pragma once
 
 #include "board/types.h"
-#include "frontend/commands.h"
+#include "frontend/command.h"
 
 // Set by "hard", cleared by "easy".
 extern bool ponder_on;

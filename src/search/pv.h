@@ -3,18 +3,12 @@
 #pragma once
 
 #include "board/types.h"
-
-constexpr int PV_MAX = 64;  // moves kept of a line; deeper nodes keep none
+#include "search/thread_state.h"
 
 struct PvLine {
     Move moves[PV_MAX];
     int length = 0;
 };
-
-// Row d holds the line of the node at distance d from the root; the search writes them (each
-// search thread its own).
-extern thread_local Move PV_TABLE[PV_MAX + 1][PV_MAX];
-extern thread_local int PV_LENGTH[PV_MAX + 1];
 
 // A node at distance dist starts with an empty line.
 inline void pv_clear(int dist) {
@@ -37,5 +31,3 @@ inline void pv_update(int dist, Move move) {
 // the search returns (a single move when no iteration completed, empty after a book move or
 // when there is no legal move).
 const PvLine& root_pv();
-// The line the information line being printed reports (for search_info_printer).
-const PvLine& info_pv();

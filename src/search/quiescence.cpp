@@ -8,7 +8,7 @@
 #include "board/movegen.h"
 #include "eval/eval.h"
 #include "search/make_legal.h"
-#include "search/root_limits.h"
+#include "search/limits.h"
 #include "search/search_state.h"
 
 int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes) {

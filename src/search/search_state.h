@@ -1,62 +1,24 @@
-// The clock and result globals shared by the searches and the front end.
+// The search's clock test, and the results of the last root search the front end reads.
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 
 #include "board/types.h"
-#include "frontend/settings.h"
-#include "search/root_limits.h"
+#include "search/limits.h"
+#include "search/thread_state.h"
+#include "search/timeman.h"
 
-using SearchClock = std::chrono::steady_clock;
-
-// each search thread has its own; a helper's is set when the main thread ends the search
-extern thread_local unsigned char TIMEOUT;
-extern SearchClock::time_point start;
-extern double elapsed;
+// The score of the last root search.
 extern int best_score;
-// Set from another thread to end the running search as a spent budget does.
-extern std::atomic<bool> STOP_REQUESTED;
-// Set from another thread: the root search starts no further iteration (a budget's soft half).
-extern std::atomic<bool> STOP_AFTER_ITERATION;
 
-// Seconds since start on the monotonic wall clock; stores it in elapsed.
-inline double update_elapsed() {
-    elapsed = std::chrono::duration<double>(SearchClock::now() - start).count();
-    return elapsed;
-}
-
-// Limits a front end may set for one search besides the budget: a node count and a mate distance in moves after which deepening stops (0: none).
+// The running search's node limit, copied from its limits record when it starts.
 extern uint64_t search_node_limit;
-extern int search_mate_moves;
 
-// Whether a root score at game ply game_ply is a mate in moves moves or fewer for the side to move.
-inline bool mate_within(int score, int game_ply, int moves) {
-    return moves > 0 && score >= MATESCORE && (INF - score - game_ply + 1) / 2 <= moves;
-}
-
-// Nodes of either search visited since the root started (each thread its own); paces the
-// clock reads.
-extern thread_local uint64_t search_visits;
 constexpr uint64_t CLOCK_CHECK_INTERVAL = 1024;  // a power of two
 
-// The helper threads' side of it (search/threads.h).
-extern thread_local bool SEARCH_HELPER;
-extern std::atomic<bool> HELPER_REACHED_LIMIT;
+// A helper's stop test (search/threads.cpp).
 bool helper_stop_requested();
-// The deepest iteration a helper has finished in this search (0: none), the iteration this
-// thread is searching, and whether its TIMEOUT only abandons that iteration because a helper
-// has finished it already. Only the main thread abandons one: helpers that dropped theirs lost
-// more time to depth than they saved, as mostly they finish it from the table at once, and the
-// rest fills the table for the iterations beyond.
-extern std::atomic<int> DEEPEST_FINISHED;
-extern thread_local int CURRENT_ITERATION;
-extern thread_local bool OVERTAKEN;
-inline bool overtaken() {
-    const int deepest = DEEPEST_FINISHED.load(std::memory_order_relaxed);
-    return deepest > 0 && deepest >= CURRENT_ITERATION;
-}
 
 // True once the search must end: the budget is spent, a stop was requested or the node limit
 // is reached. Both searches ask at every node, so that a capture sequence cannot outrun the
@@ -71,9 +33,8 @@ inline bool search_interrupted() {
     } else if (NODECOUNT >= search_node_limit) {
         TIMEOUT = 1;
     } else if ((++search_visits & (CLOCK_CHECK_INTERVAL - 1)) == 0) {
-        if (update_elapsed() >= max_time_per_move ||
-            (STOP_REQUESTED.load(std::memory_order_relaxed) && stop_confirmed()) ||
-            HELPER_REACHED_LIMIT.load(std::memory_order_relaxed))
+        if (time_must_stop() || STOP_REQUESTED.load(std::memory_order_relaxed) ||
+            LAST_ITERATION_FINISHED.load(std::memory_order_relaxed))
             TIMEOUT = 1;
         else if (overtaken())
             TIMEOUT = 1, OVERTAKEN = true;

@@ -9,11 +9,6 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 
-bool strength_limited = false;
-int strength_elo = STRENGTH_MAX_ELO;
-
-bool strength_active() { return strength_limited && strength_elo < STRENGTH_MAX_ELO; }
-
 namespace {
 
 // The levels the rest are drawn between, lowest first; fitted by matches (bench/strength.sh).
@@ -37,6 +32,9 @@ static_assert(ANCHORS.front().elo == STRENGTH_MIN_ELO && ANCHORS.back().elo == S
 constexpr int MATE_IN_ONE_SAFE_ABOVE = 1200;  // levels above it never allow a mate in one
 // Scores are compared within this range: a mate counts as a large material edge, not as more.
 constexpr int SCORE_CLAMP = 3000;
+
+constexpr double MOVE_SHARE_LOW = 0.6;   // a move takes at least this much of its level's share
+constexpr double MOVE_SHARE_SPAN = 0.8;  // and up to this much more, at random
 
 int between(int a, int b, int num, int den) { return a + (b - a) * num / den; }
 
@@ -70,6 +68,11 @@ uint64_t strength_random(uint64_t& state) {
 uint64_t& strength_rng() {
     static uint64_t state = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     return state;
+}
+
+double strength_move_share(const StrengthParams& p, uint64_t& rng) {
+    const double spread = double(strength_random(rng) % 1024) / 1024;
+    return std::min(1.0, p.time_share * (MOVE_SHARE_LOW + MOVE_SHARE_SPAN * spread));
 }
 
 int choose_line(const StrengthLine* lines, int n, const StrengthParams& p, uint64_t& rng) {

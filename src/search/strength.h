@@ -12,11 +12,8 @@ constexpr int STRENGTH_MAX_ELO = 1900;
 // At most this many root lines are searched exactly for a weakened choice.
 constexpr int STRENGTH_MAX_LINES = 8;
 
-// Whether play is weakened, and to what level (STRENGTH_MIN_ELO .. STRENGTH_MAX_ELO).
-extern bool strength_limited;
-extern int strength_elo;
-// Whether the root search plays weakened now: limited, and below the full strength.
-bool strength_active();
+// Whether a level (a search limits record's strength_elo) plays below the full strength.
+inline bool strength_weakened(int level) { return level > 0 && level < STRENGTH_MAX_ELO; }
 
 // What a level allows the root search.
 struct StrengthParams {
@@ -44,6 +41,9 @@ struct StrengthLine {
 uint64_t strength_random(uint64_t& state);
 // The program's state of it, seeded once from the clock so that games differ.
 uint64_t& strength_rng();
+// The share of its budget one move takes: the level's share, varied at random from move to
+// move as a person's time is (0.6 to 1.4 times it, at most the whole budget).
+double strength_move_share(const StrengthParams& p, uint64_t& rng);
 
 // The index of the line to play among lines[0..n), best first: among the first p.lines lines
 // that are exact, safe and within p.margin of the best, the one whose score with a random error

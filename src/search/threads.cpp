@@ -10,13 +10,12 @@
 
 #include "frontend/platform.h"
 #include "search/killers.h"
-#include "search/root.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
 thread_local bool SEARCH_HELPER = false;
-std::atomic<bool> HELPERS_STOP{false};
-std::atomic<bool> HELPER_REACHED_LIMIT{false};
+std::atomic<bool> SEARCH_ENDED{false};
+std::atomic<bool> LAST_ITERATION_FINISHED{false};
 
 namespace {
 
@@ -138,8 +137,8 @@ void end_search_threads() { shrink_to(0); }
 
 void start_helpers(int side, int depth_limit, Move last_move) {
     // nothing of an earlier search may reach this one, whatever the pool's size then
-    HELPER_REACHED_LIMIT.store(false);
-    HELPERS_STOP.store(false);
+    LAST_ITERATION_FINISHED.store(false);
+    SEARCH_ENDED.store(false);
     {
         std::lock_guard<std::mutex> guard(result_lock);
         deepest = HelperResult{};
@@ -164,13 +163,13 @@ void start_helpers(int side, int depth_limit, Move last_move) {
 
 void stop_helpers() {
     if (helpers.empty()) return;
-    HELPERS_STOP.store(true);
+    SEARCH_ENDED.store(true);
     std::unique_lock<std::mutex> guard(pool_lock);
     pool_changed.wait(guard, [] { return running == 0; });
     // from here on NODECOUNT alone is the search's count
     for (HelperSlot* h : helpers) NODECOUNT += h->nodes.exchange(0, std::memory_order_relaxed);
     // a helper's finished last iteration must not end the next search
-    HELPER_REACHED_LIMIT.store(false);
+    LAST_ITERATION_FINISHED.store(false);
     DEEPEST_FINISHED.store(0);
 }
 
@@ -182,7 +181,7 @@ uint64_t helper_nodes() {
 
 bool helper_stop_requested() {
     own_slot->nodes.store(NODECOUNT, std::memory_order_relaxed);
-    return HELPERS_STOP.load(std::memory_order_relaxed);
+    return SEARCH_ENDED.load(std::memory_order_relaxed);
 }
 
 void helpers_forget_tables() { tables_generation.fetch_add(1); }
@@ -222,7 +221,7 @@ void publish_helper_iteration(int iteration, int score, Move move, int depth_lim
             DEEPEST_FINISHED.store(iteration, std::memory_order_relaxed);
         }
     }
-    if (iteration >= depth_limit) HELPER_REACHED_LIMIT.store(true, std::memory_order_relaxed);
+    if (iteration >= depth_limit) LAST_ITERATION_FINISHED.store(true, std::memory_order_relaxed);
 }
 
 HelperResult deepest_helper_result() {

@@ -9,13 +9,9 @@
 #include <cstdint>
 
 #include "board/types.h"
+#include "search/thread_state.h"
 
 constexpr int MAX_SEARCH_THREADS = 256;
-
-// True on a helper thread.
-extern thread_local bool SEARCH_HELPER;
-// Raised by the main thread to end the helpers' searches.
-extern std::atomic<bool> HELPERS_STOP;
 
 // Threads for the next searches, main thread included (clamped to 1..256); starts or ends
 // helpers as needed. Call only between searches.
@@ -23,6 +19,10 @@ void set_search_threads(int n);
 int search_threads();
 // Ends every helper (program exit).
 void end_search_threads();
+
+// A helper thread's search of the same root (search/deepen.cpp), silent and without the
+// clock; helper is its number, 1 and up.
+void helper_rootsearch(int side, int depth_limit, Move last_move, int helper);
 
 // Main thread, inside the root search: hand the position to the helpers and start them; stop
 // them and wait until every one is idle again.
@@ -37,9 +37,6 @@ inline uint64_t search_node_count() { return NODECOUNT + helper_nodes(); }
 // A helper's stop test, made where the main thread reads the clock: publishes the helper's node
 // count and answers whether the main thread has ended the search.
 bool helper_stop_requested();
-
-// Raised when a helper has finished the search's last iteration: the main thread stops too.
-extern std::atomic<bool> HELPER_REACHED_LIMIT;
 
 // The iterations. Every thread of a threaded search marks the iteration it searches; a helper
 // takes the shallowest one beyond its own last and the deepest finished that no thread

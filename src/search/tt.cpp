@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "frontend/platform.h"
-#include "frontend/settings.h"
+#include "search/limits.h"
 #include "search/killers.h"
 #include "search/search_state.h"
 #include "search/threads.h"

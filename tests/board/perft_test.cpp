@@ -9,7 +9,7 @@
 #include "board/perft.h"
 #include "board/reference_movegen.h"
 #include "board/snapshot.h"
-#include "frontend/settings.h"
+#include "search/limits.h"
 #include "support/engine.h"
 
 namespace {

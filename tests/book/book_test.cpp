@@ -14,7 +14,7 @@
 #include "frontend/commands.h"
 #include "frontend/fen.h"
 #include "frontend/notation.h"
-#include "frontend/settings.h"
+#include "search/limits.h"
 #include "search/root.h"
 #include "support/engine.h"
 

@@ -12,7 +12,7 @@
 #include "book/polyglot_key.h"
 #include "frontend/commands.h"
 #include "frontend/game_record.h"
-#include "frontend/settings.h"
+#include "search/limits.h"
 #include "frontend/xboard.h"
 #include "support/engine.h"
 

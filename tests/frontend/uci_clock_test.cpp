@@ -36,7 +36,7 @@ TEST(UciClock, NeverPlansPastTheShareOfTheUsableTime) {
             for (int mtg : {0, 1, 2, 7, 40}) {
                 const double b = uci_time_budget(t, inc, mtg);
                 ASSERT_GE(b, 0.0);
-                ASSERT_LE(b * 1000, std::max(0.0, t - UCI_LATENCY_RESERVE_MS) * UCI_MAX_SHARE + 1e-9);
+                ASSERT_LE(b * 1000, std::max(0.0, t - LATENCY_RESERVE_MS) * MAX_SHARE + 1e-9);
             }
 }
 
@@ -47,7 +47,7 @@ TEST(UciClock, SurvivesALongGameAtOneSecondPlusIncrement) {
     for (double inc : {100.0, 0.0}) {
         double clock = 1000;
         for (int move = 0; move < 400; move++) {
-            clock -= uci_time_budget(clock, inc, 0) * 1000 + (clock > UCI_LATENCY_RESERVE_MS ? latency_ms : 0);
+            clock -= uci_time_budget(clock, inc, 0) * 1000 + (clock > LATENCY_RESERVE_MS ? latency_ms : 0);
             ASSERT_GT(clock, 0) << "move " << move << " increment " << inc;
             clock += inc;
         }

@@ -6,6 +6,7 @@
 
 #include "board/types.h"
 #include "frontend/commands.h"
+#include "frontend/game_record.h"
 #include "frontend/uci.h"
 #include "support/engine.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "board/types.h"
-#include "frontend/clock.h"
+#include "search/timeman.h"
 #include "frontend/commands.h"
-#include "frontend/settings.h"
+#include "search/limits.h"
 #include "frontend/xboard.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "frontend/commands.h"
 #include "frontend/notation.h"
 #include "frontend/fen.h"
-#include "frontend/settings.h"
+#include "search/limits.h"
 #include "frontend/xboard.h"
 #include "support/diagrams.h"
 #include "support/engine.h"

@@ -19,7 +19,7 @@ protected:
         init_tt();
         std::memset(Hash_Stack, 0, sizeof Hash_Stack);
         NODECOUNT = 0;
-        start = SearchClock::now();
+        time_start(NO_TIME_LIMIT);
         return alphabeta(SOM, depth, ply, last, int16_t(alpha), int16_t(beta), count_nodes, null_ok);
     }
     const TTEntry* entry_here() { return load_from_tt(BOARD[KEY_WORD]); }
@@ -76,8 +76,7 @@ TEST_F(AlphaBeta, TimeOutStopsAndRestoresThePosition) {
     position("r1b2rk1/pp1nqppp/2p1pn2/3p4/2PP4/2NBPN2/PP3PPP/R2QK2R w KQ - 0 1");
     const Snapshot before = snapshot();
     const uint64_t key = BOARD[KEY_WORD];
-    max_time_per_move = 0.05;
-    start = SearchClock::now();
+    time_start(0.05);
     alphabeta(WHITE, 60, 0, 0, -INF, INF, 1, 1);
     EXPECT_EQ(TIMEOUT, 1);
     EXPECT_TRUE(snapshot() == before);

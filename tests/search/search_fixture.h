@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "board/types.h"
-#include "frontend/settings.h"
+#include "search/limits.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 #include "support/engine.h"
@@ -24,7 +24,7 @@ protected:
         max_time_per_move = NO_TIME_LIMIT;
         TIMEOUT = 0;
         init_tt();
-        start = SearchClock::now();
+        time_start(NO_TIME_LIMIT);
         NODECOUNT = 0;
     }
     void TearDown() override {
@@ -43,7 +43,7 @@ protected:
         set_position(fen);
         init_tt();
         NODECOUNT = 0;
-        start = SearchClock::now();
+        time_start(NO_TIME_LIMIT);
     }
 
     struct Snapshot {

@@ -6,7 +6,7 @@
 
 #include "board/movegen.h"
 #include "frontend/notation.h"
-#include "frontend/settings.h"
+#include "search/limits.h"
 #include "search/root.h"
 #include "search/search_fixture.h"
 #include "search/search_state.h"

@@ -15,8 +15,10 @@
 #include "board/attacks.h"
 #include "frontend/commands.h"
 #include "frontend/fen.h"
+#include "frontend/game_record.h"
 #include "frontend/output.h"
-#include "frontend/settings.h"
+#include "frontend/start_up.h"
+#include "search/limits.h"
 #include "search/killers.h"
 #include "search/tt.h"
 
@@ -24,11 +26,8 @@ void init_engine_for_tests() {
     static bool done = false;
     if (done) return;
     done = true;
-    init_bitboards();
-    clear_killers_and_counters();
-    init_attack_tables();
     max_mem_mb = 16;
-    init_tt();
+    init_engine();
     mute_comments = true;
 }
 

@@ -1,0 +1,35 @@
+// The game the protocols play.
+#include "frontend/game.h"
+
+#include "board/movegen.h"
+#include "frontend/fen.h"
+#include "search/tt.h"
+
+Move legal_user_move(Move parsed) {
+    if (!parsed) return 0;
+    if (castling_legal_by_rules(BOARD, BINDEX, SOM, parsed)) return parsed;
+    Move list[MAX_MOVES];
+    const int n = genmoves_general(BOARD, BINDEX, list, SOM, last_move);
+    for (int i = 0; i < n; i++) {
+        const Move legal = move_id(list[i]);
+        if (legal == move_id(parsed)) return parsed;
+        // an under-promotion stands for the queen promotion on the same squares
+        const int pt = piece_to(parsed);
+        if (is_queen_promotion(legal) && (pt == KNIGHT || pt == BISHOP || pt == ROOK) &&
+            (legal & ~(Move(15) << 22)) == (move_id(parsed) & ~(Move(15) << 22)))
+            return parsed;
+    }
+    return 0;
+}
+
+void new_game(const char* fen) {
+    setboard(fen);
+    init_tt();
+    PLY = 0;
+    force_mode = 0;
+    last_move = 0;
+    engine_replied = 0;
+    position_set = true;
+    last_move = setup_last_move;  // a double step the en-passant field implies
+    Hash_Stack[0] = BOARD[KEY_WORD];
+}

@@ -1,0 +1,13 @@
+// The game the protocols play: a new one, the legality of a user's move, and a move played
+// onto it. Both protocols call these; the record of its moves is frontend/game_record.h.
+#pragma once
+
+#include "board/types.h"
+#include "frontend/game_record.h"
+
+// Sets up fen as a new game: an empty table, no moves, force mode off.
+void new_game(const char* fen);
+
+// The legal move of the position that a parsed user move stands for, or 0. An opponent's
+// castling is judged by the rules of chess, not by the generators' stricter conditions.
+Move legal_user_move(Move parsed);

@@ -1,0 +1,63 @@
+// What a UCI "go" asks for, and the search it plans from that.
+#include "frontend/uci_go.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "frontend/text.h"
+#include "search/limits.h"
+#include "search/timeman.h"
+
+namespace {
+
+bool is_go_word(const std::string& word) {
+    static const char* const words[] = {"searchmoves", "ponder", "wtime", "btime", "winc",  "binc",
+                                        "movestogo",   "depth",  "nodes", "mate",  "movetime", "infinite"};
+    return std::any_of(std::begin(words), std::end(words), [&word](const char* w) { return word == w; });
+}
+
+}  // namespace
+
+GoLimits parse_go(const char* args) {
+    GoLimits g;
+    std::vector<std::string> w = split_words(args);
+    for (size_t i = 0; i < w.size(); i++) {
+        const bool has_value = i + 1 < w.size();
+        const int64_t v = has_value ? to_integer(w[i + 1]) : 0;
+        if (w[i] == "infinite") g.infinite = true;
+        else if (w[i] == "ponder") g.ponder = true;
+        else if (w[i] == "searchmoves") {
+            // the moves run to the next word of the go line
+            while (i + 1 < w.size() && !is_go_word(w[i + 1])) g.search_moves.push_back(w[++i]);
+        }
+        // a depth that is missing, unreadable or not positive still answers: one ply
+        else if (w[i] == "depth") g.depth = int(std::clamp<int64_t>(v, 1, MAX_PLY));
+        else if (!has_value) continue;
+        else if (w[i] == "wtime") g.time_ms[WHITE] = v;
+        else if (w[i] == "btime") g.time_ms[BLACK] = v;
+        else if (w[i] == "winc") g.inc_ms[WHITE] = v;
+        else if (w[i] == "binc") g.inc_ms[BLACK] = v;
+        else if (w[i] == "movestogo") g.moves_to_go = int(std::clamp<int64_t>(v, 0, 1000));
+        else if (w[i] == "movetime") g.movetime_ms = std::max<int64_t>(v, 0);
+        else if (w[i] == "nodes") g.nodes = std::max<int64_t>(v, 0);
+        else if (w[i] == "mate") g.mate_moves = int(std::clamp<int64_t>(v, 1, MAX_PLY));
+    }
+    return g;
+}
+
+SearchPlan plan_search(const GoLimits& g, int side, int depth_limit) {
+    SearchPlan plan{UNLIMITED_BUDGET, depth_limit, false};
+    if (g.depth > 0) plan.depth = std::min(g.depth, depth_limit);
+    if (g.nodes >= 0) plan.nodes = uint64_t(g.nodes);
+    plan.mate_moves = g.mate_moves;
+    // pondering is searched as "infinite" is; "ponderhit" then answers as "stop" does
+    if (g.infinite || g.ponder) plan.until_stop = true;
+    else if (g.movetime_ms >= 0) plan.budget = double(g.movetime_ms) / 1000;
+    else if (g.time_ms[side] != -1) plan.budget = uci_time_budget(double(g.time_ms[side]), double(g.inc_ms[side]), g.moves_to_go);
+    else if (g.mate_moves > 0) plan.until_stop = true;  // until the mate is proven
+    else if (g.depth == 0 && g.nodes < 0) plan.until_stop = true;  // a bare "go" searches until "stop"
+    return plan;
+}
+

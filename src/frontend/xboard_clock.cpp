@@ -1,0 +1,97 @@
+// The xboard clock: "level", "time", "otim" and "st", and the budget each search plans with.
+#include "frontend/xboard_clock.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/game_record.h"
+#include "search/limits.h"
+#include "search/timeman.h"
+
+double level_time_per_move = 0.0;
+int max_moves = 0;
+double time_left_computer = 0.0;
+double time_left_opponent = 0.0;
+
+namespace {
+
+constexpr int TIME_STRING_SIZE = 128;  // 127 characters and the terminator
+
+char time_string[TIME_STRING_SIZE];
+int time_minutes = 0;
+int time_seconds = 0;
+double increment_seconds = 0;  // INC of the last "level"
+// Set by "st": the budget is that many seconds and "time" leaves it alone until "level".
+bool fixed_time_per_move = false;
+// A "time" has given the clock since the last "level": each search plans from it.
+bool clock_known = false;
+
+}  // namespace
+
+// The budget for a search about to start, from the last clock the front end gave. Half the
+// game's plies is the number of moves the side to move has made since the set-up.
+void plan_from_clock() {
+    if (clock_known && !fixed_time_per_move)
+        max_time_per_move = xboard_time_budget(time_left_computer, increment_seconds, max_moves, game_ply() / 2);
+}
+
+double level_budget(int minutes, int seconds, double inc_seconds, int moves_per_control) {
+    // 64-bit so no control can overflow; a negative part counts as none
+    const int64_t base_seconds = std::max<int64_t>(0, int64_t(minutes) * 60 + seconds);
+    return xboard_time_budget(double(base_seconds) * 100, inc_seconds, moves_per_control, 0);
+}
+
+double time_budget(double time_left_cs, double inc_seconds, int moves_per_control, int ply) {
+    // "time" comes before the opponent's move that the engine then answers: (ply + 1) / 2 moves
+    // of the engine's own are made by the time it searches
+    return xboard_time_budget(time_left_cs, inc_seconds, moves_per_control, (ply + 1) / 2);
+}
+
+double budget_for_clock(double time_left_cs, double otherwise) {
+    if (fixed_time_per_move || (time_left_cs < 0 && !clock_known)) return otherwise;
+    if (time_left_cs < 0) time_left_cs = time_left_computer;
+    return xboard_time_budget(time_left_cs, increment_seconds, max_moves, game_ply() / 2);
+}
+
+Next cmd_time(const char*, const char* args) {
+    std::sscanf(args, "%lf", &time_left_computer);
+    if (fixed_time_per_move) return Next::Continue;
+    clock_known = true;
+    max_time_per_move = time_budget(time_left_computer, increment_seconds, max_moves, game_ply());
+    return Next::Continue;
+}
+
+Next cmd_otim(const char*, const char* args) {
+    std::sscanf(args, "%lf", &time_left_opponent);
+    return Next::Continue;
+}
+
+Next cmd_level(const char*, const char* args) {
+    char format[32];
+    std::snprintf(format, sizeof format, "%%d %%%ds %%lf", TIME_STRING_SIZE - 1);
+    std::sscanf(args, format, &max_moves, time_string, &increment_seconds);
+    // xboard writes BASE as %d:%02d, so both parts are decimal ("08" is eight)
+    if (std::strchr(time_string, ':')) {
+        std::sscanf(time_string, "%d:%d", &time_minutes, &time_seconds);
+    } else {
+        std::sscanf(time_string, "%d", &time_minutes);
+        time_seconds = 0;
+    }
+    if (max_moves < 0) max_moves = 0;  // no move count: the whole game is one control
+    if (!(increment_seconds >= 0)) increment_seconds = 0;
+    fixed_time_per_move = false;
+    clock_known = false;
+    level_time_per_move = level_budget(time_minutes, time_seconds, increment_seconds, max_moves);
+    max_time_per_move = level_time_per_move;
+    return Next::Continue;
+}
+
+Next cmd_st(const char*, const char* args) {
+    double seconds;
+    if (std::sscanf(args, "%lf", &seconds) != 1 || !(seconds >= 0)) return Next::Continue;
+    max_time_per_move = seconds;
+    fixed_time_per_move = true;
+    return Next::Continue;
+}
