@@ -14,6 +14,7 @@
 #include "board/bitboard.h"
 #include "board/check.h"
 #include "eval/tables.h"
+#include "platform/sort.h"
 #include "search/killers.h"
 
 namespace {
@@ -205,7 +206,7 @@ int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int sid
 }  // namespace
 
 void sort_moves(Move* moves, int count) {
-    std::sort(moves, moves + count, [](Move a, Move b) { return move_score(a) > move_score(b); });
+    array_sort(moves, moves + count, [](Move a, Move b) { return move_score(a) > move_score(b); });
 }
 
 int cmp_move_desc(const Move* a, const Move* b) { return move_score(*b) - move_score(*a); }

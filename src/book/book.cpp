@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "book/polyglot_key.h"
+#include "platform/sort.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ Move book_move(Bitboard* board, uint64_t* bindex, int side, Move last_move) {
                entries[count].key == key)
             count++;
     }
-    std::sort(entries, entries + count, [](const BookEntry& a, const BookEntry& b) { return a.weight > b.weight; });
+    array_sort(entries, entries + count, [](const BookEntry& a, const BookEntry& b) { return a.weight > b.weight; });
 
     const Move move = bookmove_to_quillmove(board, bindex, entries[0].move);
     if (entries[0].weight == 0) return 0;

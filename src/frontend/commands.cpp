@@ -12,22 +12,17 @@
 #include "frontend/start_up.h"
 #include "frontend/text.h"
 #include "frontend/input.h"
-#include "frontend/platform.h"
 #include "frontend/ponder.h"
 #include "frontend/notation.h"
 #include "frontend/uci.h"
 #include "frontend/xboard.h"
+#include "platform/edition.h"
+#include "platform/text_input.h"
 #include "search/killers.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
-#if defined(_WIN32) || defined(__linux__)
-#define QUILL_NAME "Quill Vesk 0210 WZ"
-#else
-#define QUILL_NAME "Quill Vesk 0210"
-#endif
-
-const char* const ENGINE_NAME = QUILL_NAME;
+const char* const ENGINE_NAME = "Quill Vesk 0210" EDITION_SUFFIX;
 
 namespace {
 

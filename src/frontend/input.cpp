@@ -10,8 +10,8 @@
 #include <mutex>
 #include <thread>
 
-#include "frontend/platform.h"
 #include "frontend/text.h"
+#include "platform/text_input.h"
 #include "search/limits.h"
 #include "search/timeman.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "frontend/commands.h"
-#include "frontend/platform.h"
+#include "platform/threads.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Words of a command line: the one blank test and the ways the commands take their words.
-// (The case-free compare is equal_ignoring_case, frontend/platform.h.)
+// (The case-free compare is equal_ignoring_case, platform/text_input.h.)
 #pragma once
 
 #include <cstddef>

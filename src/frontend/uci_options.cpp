@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/platform.h"
+#include "platform/text_input.h"
 #include "frontend/text.h"
 #include "frontend/xboard.h"
 #include "search/limits.h"

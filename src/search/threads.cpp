@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "frontend/platform.h"
+#include "platform/threads.h"
 #include "search/killers.h"
 #include "search/search_state.h"
 #include "search/tt.h"
@@ -46,7 +46,6 @@ uint64_t job_number = 0;     // raised for every search
 int running = 0;             // helpers still searching the current job
 bool quitting = false;       // helpers numbered above keep end
 int keep = 0;
-std::atomic<uint64_t> tables_generation{0};
 // how many threads search each iteration now, and the main thread's
 std::atomic<int> searchers[MAX_PLY];
 std::atomic<int> main_iteration{0};
@@ -73,7 +72,8 @@ void helper_main(void* arg) {
             mine.depth_limit = job.depth_limit;
             mine.last_move = job.last_move;
         }
-        const uint64_t g = tables_generation.load();
+        // the table was emptied since this helper's last search: its move-ordering tables go too
+        const uint64_t g = tt_generation();
         if (g != generation) {
             clear_killers_and_counters();
             generation = g;
@@ -183,8 +183,6 @@ bool helper_stop_requested() {
     own_slot->nodes.store(NODECOUNT, std::memory_order_relaxed);
     return SEARCH_ENDED.load(std::memory_order_relaxed);
 }
-
-void helpers_forget_tables() { tables_generation.fetch_add(1); }
 
 void enter_iteration(int iteration) {
     if (!SEARCH_HELPER) main_iteration.store(iteration, std::memory_order_relaxed);

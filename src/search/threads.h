@@ -56,6 +56,3 @@ struct HelperResult {
     Move move = 0;
 };
 HelperResult deepest_helper_result();
-
-// Called by init_tt: the helpers clear their killers and counter moves before their next search.
-void helpers_forget_tables();

@@ -5,13 +5,13 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 
-#include "frontend/platform.h"
+#include "platform/memory.h"
+#include "platform/relaxed.h"
 #include "search/limits.h"
 #include "search/killers.h"
 #include "search/search_state.h"
-#include "search/threads.h"
 
 TTSlot* TT = nullptr;
 int64_t core = 0;
@@ -37,30 +37,51 @@ TTSlot* allocate_table(int64_t entries) {
 
 }  // namespace
 
+namespace {
+
+// Whether anything was stored since the table was last emptied; set by the first store.
+std::atomic<bool> written{false};
+std::atomic<uint64_t> generation{0};
+
+}  // namespace
+
 void free_tt() {
-    std::free(TT);
+    free_large(TT);
     TT = nullptr;
     core = 0;
+    written.store(false);
 }
 
 namespace {
 
 constexpr uint64_t pack(Move bestmove, int score, int flag, int depth, uint64_t age) {
-    return move_id(bestmove) | age << 30 | uint64_t(uint16_t(score)) << 32 | uint64_t(uint8_t(flag)) << 48 |
+    return move_id(bestmove) | age << 30 | uint64_t(uint16_t(score)) << 32 | uint64_t(uint8_t(~flag)) << 48 |
            uint64_t(uint8_t(depth)) << 56;
 }
 
 constexpr TTEntry unpack(uint64_t hash, uint64_t data) {
-    return TTEntry{hash, data & MOVE_ID_MASK, int16_t(uint16_t(data >> 32)), uint8_t(data >> 48),
+    return TTEntry{hash, data & MOVE_ID_MASK, int16_t(uint16_t(data >> 32)), uint8_t(~(data >> 48)),
                    int8_t(uint8_t(data >> 56))};
 }
 
 constexpr uint64_t EMPTY_DATA = pack(0, 0, FLAG_UPPER, 0, 0);
-constexpr TTWord EMPTY_WORD{EMPTY_DATA, EMPTY_DATA};
+static_assert(EMPTY_DATA == 0, "zeroed memory must read as empty entries");
+static_assert(unpack(0, EMPTY_DATA).flag == FLAG_UPPER && unpack(0, pack(0, 0, FLAG_LOWER, 0, 0)).flag == FLAG_LOWER);
 
-void clear_entries() {
-    // no search runs now: plain stores
-    for (int64_t i = 0; i < core; i++) TT[i] = TTSlot{EMPTY_WORD, EMPTY_WORD};
+// Below this much a second thread costs more than it saves.
+constexpr int64_t CLEAR_BYTES_PER_THREAD = int64_t(32) << 20;
+
+// No search runs now: plain stores. Each thread takes one contiguous share, so that each
+// touches its own pages.
+void clear_entries(int workers) {
+    if (!written.load()) return;
+    const int64_t bytes = core * int64_t(sizeof(TTSlot));
+    const int threads = int(std::clamp<int64_t>(bytes / CLEAR_BYTES_PER_THREAD, 1, std::max(workers, 1)));
+    run_in_parallel(threads, [threads](int i) {
+        const int64_t first = core * i / threads, last = core * (i + 1) / threads;
+        std::memset(static_cast<void*>(TT + first), 0, size_t(last - first) * sizeof(TTSlot));
+    });
+    written.store(false);
 }
 
 thread_local TTEntry probed;
@@ -70,11 +91,11 @@ bool two_entries = false;  // changed only between searches
 constexpr int age_of(uint64_t data) { return int(data >> 30 & 3); }
 constexpr int depth_of(uint64_t data) { return int8_t(uint8_t(data >> 56)); }
 
-inline uint64_t load(uint64_t& word) { return std::atomic_ref<uint64_t>(word).load(std::memory_order_relaxed); }
+inline uint64_t load(const uint64_t& word) { return relaxed_load(word); }
 
 inline void store(TTWord& entry, uint64_t hash, uint64_t data) {
-    std::atomic_ref<uint64_t>(entry.check).store(hash ^ data, std::memory_order_relaxed);
-    std::atomic_ref<uint64_t>(entry.data).store(data, std::memory_order_relaxed);
+    relaxed_store(entry.check, hash ^ data);
+    relaxed_store(entry.data, data);
 }
 
 inline bool found(TTWord& entry, uint64_t hash) {
@@ -86,10 +107,10 @@ inline bool found(TTWord& entry, uint64_t hash) {
 
 }  // namespace
 
-void init_tt() {
+void init_tt(int workers) {
     // A failed allocation halves the table; one entry always fits. Memory is overcommitted, so
     // a table beyond what the machine can hold counts as failed before it is asked for: it
-    // would "succeed" and then take the machine down while it is cleared.
+    // would "succeed" and then take the machine down as the search fills it.
     int64_t n = tt_entries_for(max_mem_mb);
     while (n > 1 && n * int64_t(sizeof(TTSlot)) > tt_memory_limit_bytes()) n /= 2;
     // the same size again ("new", "setboard", each test position): empty the table in place,
@@ -104,10 +125,12 @@ void init_tt() {
             }
         }
     }
-    clear_entries();
+    clear_entries(workers);
     clear_killers_and_counters();
-    helpers_forget_tables();
+    generation.fetch_add(1);
 }
+
+uint64_t tt_generation() { return generation.load(); }
 
 void tt_new_search() { age = (age + 1) & 3; }
 
@@ -121,11 +144,14 @@ TTEntry* load_from_tt(uint64_t hash) {
 
 TTEntry tt_slot_entry(int64_t index) {
     const TTWord& entry = TT[index].deep;
-    return unpack(entry.check ^ entry.data, entry.data);
+    const uint64_t data = load(entry.data);
+    return unpack(load(entry.check) ^ data, data);
 }
 
 void save_to_tt(uint64_t hash, Move bestmove, int score, int flag, int depth) {
     if (TIMEOUT) return;
+    // read nearly always, written once: the flag's line stays shared between the threads
+    if (!written.load(std::memory_order_relaxed)) written.store(true, std::memory_order_relaxed);
     TTSlot& slot = TT[hash & uint64_t(core - 1)];
     const uint64_t data = pack(bestmove, score, flag, depth, age);
     if (!two_entries) return store(slot.deep, hash, data);

@@ -4,11 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#if defined(_MSC_VER)
-#include <xmmintrin.h>
-#endif
 
 #include "board/types.h"
+#include "platform/prefetch.h"
+#include "platform/threads.h"
 
 constexpr uint8_t FLAG_EXACT = 0;
 constexpr uint8_t FLAG_LOWER = 1;
@@ -35,7 +34,8 @@ struct TTEntry {
  * (bits 0-29), the search's age (30-31), score (32-47), flag (48-55) and depth (56-63); check
  * is the key XOR data. Each word is written and read whole, and a probe accepts an entry only
  * when check XOR data gives its key, so half of one store and half of another never pass for
- * an entry.
+ * an entry. The flag is kept inverted, so that the empty entry (key 0, FLAG_UPPER, the rest 0)
+ * is all zero bits: the zeroed memory of a fresh allocation is an empty table.
  */
 struct TTWord {
     uint64_t check;
@@ -63,7 +63,14 @@ extern int64_t core;
 int64_t tt_entries_for(int64_t mem_mb);
 // Half the machine's physical memory: the most a table may take.
 int64_t tt_memory_limit_bytes();
-void init_tt();
+// Sizes the table from max_mem_mb and empties it, the clearing spread over `workers` threads,
+// and clears the calling thread's killers and counter moves (the helpers' follow tt_generation).
+// A fresh allocation, or a table nothing was stored in since it was emptied, is not cleared
+// again.
+void init_tt(int workers = hardware_threads());
+// Raised by every init_tt: a search thread that sees it change clears its own killers and
+// counter moves.
+uint64_t tt_generation();
 // Called at the start of every search: entries of earlier searches may be replaced first.
 void tt_new_search();
 // Two entries a slot from now on, or one (set with the number of search threads).
@@ -74,13 +81,7 @@ TTEntry* load_from_tt(uint64_t hash);
 // The entry in slot index, whatever its key (for checks of the table itself).
 TTEntry tt_slot_entry(int64_t index);
 // Starts loading the entry of a key that a probe will soon ask for.
-inline void prefetch_tt(uint64_t hash) {
-#if defined(_MSC_VER)
-    _mm_prefetch(reinterpret_cast<const char*>(&TT[hash & uint64_t(core - 1)]), _MM_HINT_T0);
-#else
-    __builtin_prefetch(&TT[hash & uint64_t(core - 1)]);
-#endif
-}
+inline void prefetch_tt(uint64_t hash) { prefetch(&TT[hash & uint64_t(core - 1)]); }
 void save_to_tt(uint64_t hash, Move bestmove, int score, int flag, int depth);
 // Per mille of the table in use, from its first thousand entries.
 int tt_hashfull();

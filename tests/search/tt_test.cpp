@@ -4,6 +4,9 @@
 #include "search/search_fixture.h"
 #include "frontend/notation.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 TEST(TranspositionTable, EntriesForBudget) {
@@ -142,6 +145,41 @@ TEST_F(TTProbe, TwoEntriesASlotKeepTheDeepResult) {
     EXPECT_EQ(depth_of(5), 1);
     EXPECT_EQ(depth_of(4), 5);
     EXPECT_EQ(depth_of(1), -1);
+    tt_use_two_entries(false);
+}
+
+// Emptying spread over threads: every share, its edges included, and both entries of a slot;
+// a second fill and emptying after the first (the table skips a clear only while nothing was
+// stored since the last); a resize in between.
+TEST_F(TTProbe, EmptiedWhateverTheThreadsItIsSpreadOver) {
+    struct Case {
+        int mb, workers;
+    };
+    const Case cases[] = {{1, 4}, {64, 1}, {64, 3}, {128, 4}, {128, 7}, {64, 64}};
+    tt_use_two_entries(true);
+    for (const Case& c : cases) {
+        max_mem_mb = c.mb;
+        init_tt(c.workers);
+        std::vector<int64_t> slots = {0, core - 1};
+        for (int w = 1; w < c.workers; w++)
+            for (int64_t d : {-1, 0, 1}) slots.push_back(std::clamp<int64_t>(core * w / c.workers + d, 0, core - 1));
+        const auto key = [](int64_t slot, uint64_t tag) { return tag << 40 | uint64_t(slot); };
+        for (int round = 0; round < 2; round++) {
+            for (int64_t slot : slots) {
+                save_to_tt(key(slot, 1), 0, 10, FLAG_EXACT, 12);
+                save_to_tt(key(slot, 2), 0, 20, FLAG_EXACT, 3);  // beside the first
+                ASSERT_NE(load_from_tt(key(slot, 2)), nullptr);
+            }
+            init_tt(c.workers);
+            for (int64_t slot : slots) {
+                EXPECT_EQ(load_from_tt(key(slot, 1)), nullptr) << c.mb << " MB, " << c.workers << " threads, slot " << slot;
+                EXPECT_EQ(load_from_tt(key(slot, 2)), nullptr) << c.mb << " MB, " << c.workers << " threads, slot " << slot;
+            }
+        }
+        int64_t filled = 0;
+        for (int64_t i = 0; i < core; i++) filled += tt_slot_entry(i).hash != 0 || tt_slot_entry(i).flag != FLAG_UPPER;
+        EXPECT_EQ(filled, 0) << c.mb << " MB, " << c.workers << " threads";
+    }
     tt_use_two_entries(false);
 }
 

@@ -1,10 +1,9 @@
-// The platform's own calls, each behind the one branch that needs it.
-#include "frontend/platform.h"
+// The large-stack threads of each system, and the parallel loop beside them.
+#include "platform/threads.h"
 
-#include <cstdlib>
-#include <cstring>
-
-#include <sys/stat.h>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #if defined(_WIN32)
 #ifndef NOMINMAX
@@ -13,13 +12,6 @@
 #include <windows.h>
 #else
 #include <pthread.h>
-#if defined(__APPLE__)
-#include <sys/sysctl.h>
-#include <sys/types.h>
-#else
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 #endif
 
 #if defined(_WIN32)
@@ -73,13 +65,6 @@ void join_large_stack_thread(LargeStackThread* thread) {
     WaitForSingleObject(thread->handle, INFINITE);
     CloseHandle(thread->handle);
     delete thread;
-}
-
-int64_t physical_memory_bytes() {
-    MEMORYSTATUSEX status;
-    status.dwLength = sizeof status;
-    if (!GlobalMemoryStatusEx(&status)) return 0;
-    return int64_t(status.ullTotalPhys);
 }
 
 #else
@@ -142,86 +127,24 @@ void join_large_stack_thread(LargeStackThread* thread) {
     delete thread;
 }
 
-#if defined(__APPLE__)
-
-int64_t physical_memory_bytes() {
-    int64_t bytes = 0;
-    size_t size = sizeof bytes;
-    if (sysctlbyname("hw.memsize", &bytes, &size, nullptr, 0) != 0) return 0;
-    return bytes;
-}
-
-#else
-
-int64_t physical_memory_bytes() {
-    const long pages = sysconf(_SC_PHYS_PAGES), page_size = sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || page_size <= 0) return 0;
-    return int64_t(pages) * page_size;
-}
-
-#endif
 #endif
 
-#if defined(__linux__)
-
-namespace {
-
-constexpr size_t HUGE_PAGE_BYTES = size_t(2) << 20;
-
-}  // namespace
-
-// Large tables on huge pages: fewer page faults while the table is cleared and fewer TLB
-// misses while it is probed.
-void* allocate_large(size_t bytes) {
-    if (bytes < HUGE_PAGE_BYTES) return std::malloc(bytes);
-    void* p = std::aligned_alloc(HUGE_PAGE_BYTES, bytes);
-#ifdef MADV_HUGEPAGE
-    if (p) madvise(p, bytes, MADV_HUGEPAGE);
-#endif
-    return p;
+int hardware_threads() {
+    const unsigned n = std::thread::hardware_concurrency();
+    return n ? int(n) : 1;
 }
 
-#else
-
-void* allocate_large(size_t bytes) { return std::malloc(bytes); }
-
-#endif
-
-namespace {
-
-char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-}  // namespace
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); i++)
-        if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
-    return true;
-}
-
-bool read_raw_line(FILE* in, std::string& raw) {
-    raw.clear();
-    for (int c; (c = std::getc(in)) != EOF;) {
-        raw += char(c);
-        if (c == '\n') break;
+void run_in_parallel(int count, const std::function<void(int)>& task) {
+    std::vector<std::thread> others;
+    std::vector<int> refused;
+    for (int i = 1; i < count; i++) {
+        try {
+            others.emplace_back(task, i);
+        } catch (const std::system_error&) {
+            refused.push_back(i);
+        }
     }
-    return !raw.empty();
-}
-
-bool read_whole_line(FILE* in, std::string& line) {
-    if (!read_raw_line(in, line)) return false;
-    line.resize(std::strlen(line.c_str()));  // a NUL ends the line for the engine
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    return true;
-}
-
-bool is_regular_file(FILE* in) {
-#if defined(_WIN32)
-    struct _stat st;
-    return _fstat(_fileno(in), &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
-#else
-    struct stat st;
-    return fstat(fileno(in), &st) == 0 && S_ISREG(st.st_mode);
-#endif
+    if (count > 0) task(0);
+    for (int i : refused) task(i);
+    for (std::thread& t : others) t.join();
 }

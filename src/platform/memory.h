@@ -1,0 +1,15 @@
+// Memory as each system gives it: how much the machine has, and storage for a large table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The machine's physical memory in bytes, 0 when the system does not say.
+int64_t physical_memory_bytes();
+
+// Zeroed storage for a large table, aligned to 64 bytes at least, and on huge pages where the
+// system offers them; null when the memory is not there. The zeros come from the system as it
+// maps the pages in, so a fresh block costs nothing until it is touched. Released with
+// free_large alone.
+void* allocate_large(size_t bytes);
+void free_large(void* block);
