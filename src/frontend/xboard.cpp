@@ -17,7 +17,7 @@
 #include "frontend/input.h"
 #include "frontend/notation.h"
 #include "frontend/output.h"
-#include "frontend/platform.h"
+#include "platform/text_input.h"
 #include "frontend/ponder.h"
 #include "frontend/text.h"
 #include "frontend/xboard_clock.h"
