@@ -32,7 +32,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
         ~NodeLimit() { search_node_limit = UINT64_MAX; }
     } node_limit{running_limits.nodes};
     NODECOUNT = 0;
-    // a level below full strength takes a share of the budget, and plays as its level does below
+    // a level below full strength takes a share of the budget; weakened_search chooses its move
     const bool weakened = strength_weakened(running_limits.strength_elo) && !running_limits.analysis_lines;
     const StrengthParams level = strength_params(running_limits.strength_elo);
     time_start(weakened ? running_limits.budget * strength_move_share(level, strength_rng()) : running_limits.budget);
