@@ -1,18 +1,45 @@
-# Shell helpers the CI steps share; a step sources this from the repository root.
+# Shell helpers that .ci/test, its steps and the hosted workflow share; source this from the
+# repository root.
 
-# The test suites that hold the engine to a clock or a prompt answer. Each suite runs them
-# alone, after its other tests: beside a machine's worth of other jobs (some with eight search
-# threads, and slowed many times under a sanitizer) a search is starved of the time its bound
-# allows it, and the bound fails for no fault of the engine.
-TIMED_TESTS='^(AnswersInTime|Listening|Threads|ThreadsUci|ThreadsXboard|UciDuringSearch|UciLines)\.'
+# CTest labels, set where the tests are declared (tests/CMakeLists.txt). The suites that hold
+# the engine to a clock or a prompt answer carry a label beginning with "clock": each runner
+# runs them alone, after its other tests, where a machine's worth of other jobs cannot starve
+# their searches. Among them, "clock-threads" marks those whose searches run beside other
+# threads: the ThreadSanitizer build runs these.
+CLOCK_LABEL='^clock'
+THREADS_LABEL='^clock-threads$'
 
-# Runs the CTest suite of build folder $1 (further arguments go to ctest): the untimed tests
-# $2 at a time, then the timed ones one at a time.
+# The games' opponent: Debian's Fairy-Max behind a filter that keeps it alive (see the script).
+FAIRYMAX="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/fairymax"
+
+# How many jobs the builds and test runs start at once: QUILL_JOBS when set (a machine shared
+# with other work), else the number of processors, on Linux and macOS alike.
+cpu_count() {
+  if [ -n "${QUILL_JOBS:-}" ]; then echo "$QUILL_JOBS"; return; fi
+  nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2
+}
+
+# Configures and builds the release engine and its tests in folder $1; further arguments go to
+# the configure step (a later -DCMAKE_BUILD_TYPE=... overrides Release).
+build_engine() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@"
+  cmake --build "$dir" -j "$(cpu_count)"
+}
+
+# Runs the CTest suite of build folder $1 (further arguments go to ctest): the tests bound by
+# no clock $2 at a time, then the clock-bound ones one at a time.
 run_suite() {
   local dir=$1 jobs=$2
   shift 2
-  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" -E "$TIMED_TESTS" "$@"
-  ctest --test-dir "$dir" --output-on-failure --no-tests=error -R "$TIMED_TESTS" "$@"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" -LE "$CLOCK_LABEL" "$@"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -L "$CLOCK_LABEL" "$@"
+}
+
+# Runs the clock-bound tests of build folder $1 whose searches run beside other threads.
+run_threaded_tests() {
+  ctest --test-dir "$1" --output-on-failure --no-tests=error -L "$THREADS_LABEL"
 }
 
 # Installs with apt-get those of the named Debian packages that are missing.
@@ -21,25 +48,59 @@ need_packages() {
   for p in "$@"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
   [ ${#missing[@]} -eq 0 ] && return 0
   apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" </dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300 "${missing[@]}" </dev/null
 }
 
 # Builds the release engine build/quill unless a step before has built it.
 ensure_quill() {
   [ -x build/quill ] && return 0
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build -j "$(nproc)" --target quill
+  cmake --build build -j "$(cpu_count)" --target quill
+}
+
+# Ends the step as skipped, saying why ($1: the step's name, $2: the reason). Under .ci/test
+# the reason goes to its summary (through the file QUILL_STEP_NOTE names); the step exits 0.
+skip_step() {
+  echo "$1: SKIPPED, $2"
+  if [ -n "${QUILL_STEP_NOTE:-}" ]; then printf '%s\n' "$2" >"$QUILL_STEP_NOTE"; fi
+  exit 0
 }
 
 # Sets FASTCHESS to the match manager: $FASTCHESS if given, else the shared tools beside the
-# repository (or beside its worktrees). Returns 1 when there is none.
+# repository (or beside its worktrees), else fastchess on the PATH. Returns 1 when there is none.
 find_fastchess() {
   local candidate
-  for candidate in "${FASTCHESS:-}" "$PWD/../shared/tools/fastchess" "$PWD/../../shared/tools/fastchess"; do
+  for candidate in "${FASTCHESS:-}" "$PWD/../shared/tools/fastchess" "$PWD/../../shared/tools/fastchess" \
+                   "$(command -v fastchess 2>/dev/null || true)"; do
     if [ -n "$candidate" ] && [ -x "$candidate" ]; then
       FASTCHESS="$candidate"
       return 0
     fi
   done
   return 1
+}
+
+# For a step that needs the match manager ($1: the step's name): sets FASTCHESS, or, without
+# one that runs, fails the step under CI (CI=true), where a missing tool must not pass as a
+# check, and skips it elsewhere.
+need_fastchess() {
+  local why status=0
+  if find_fastchess; then
+    # a tool that dies at its start is as good as none
+    timeout 20 "$FASTCHESS" --version </dev/null >/dev/null 2>&1 || status=$?
+    [ "$status" -lt 124 ] && return 0
+    why="$FASTCHESS does not run here (status $status at its start)"
+    # 132: built for instructions this processor lacks. The tool is there and the step cannot
+    # be run on this machine at all; failing it would only block every change made here.
+    if [ "$status" -eq 132 ]; then
+      skip_step "$1" "$FASTCHESS needs instructions this processor lacks (illegal instruction at its start)"
+    fi
+  else
+    why='fastchess not found (not in $FASTCHESS, ../shared/tools/fastchess or on the PATH)'
+  fi
+  if [ "${CI:-}" = true ]; then
+    echo "$1: FAILED, $why"
+    exit 1
+  fi
+  skip_step "$1" "$why"
 }

@@ -30,7 +30,7 @@ status=0
 HOME="$work/home" timeout -k 10 600 xvfb-run -a /usr/games/xboard \
   -noGUI -xexit -saveSettingsOnExit false -soundProgram true -xponder \
   -fcp "$quill" -fd "$work/quill" \
-  -scp "${OPPONENT:-/usr/games/fairymax}" -sd "$work/fairymax" \
+  -scp "${OPPONENT:-$FAIRYMAX}" -sd "$work/fairymax" \
   -matchGames 1 "$@" \
   -adjudicateDrawMoves 120 \
   -saveGameFile "$pgn" -debugMode true -nameOfDebugFile "$log" \

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 source .ci/lib/common.sh
 need_packages clang libc++-14-dev libc++abi-14-dev googletest
 
-jobs="$(nproc)"
+jobs="$(cpu_count)"
 flags="-stdlib=libc++"
 gtest="$PWD/build-libcxx/googletest"
 if [ ! -e "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then

@@ -6,12 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source .ci/lib/common.sh
 need_packages libtsan2  # the ThreadSanitizer runtime (GCC's); normally there with g++
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_TSAN=ON
-cmake --build build-tsan -j "$(nproc)"
+build_engine build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_TSAN=ON
 export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1"
-# every one of these holds a search to a clock, and under this sanitizer each runs many times
-# slower: one at a time
-ctest --test-dir build-tsan --output-on-failure --no-tests=error -R 'Threads|UciDuringSearch'
+# the clock-bound tests whose searches run beside other threads: under this sanitizer each
+# runs many times slower, so one at a time
+run_threaded_tests build-tsan
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

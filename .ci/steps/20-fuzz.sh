@@ -12,7 +12,7 @@ need_packages clang libclang-rt-14-dev
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILL_FUZZ=ON -DBUILD_TESTING=OFF
-cmake --build build-fuzz -j "$(nproc)" --target fuzz_commands fuzz_setup fuzz_book
+cmake --build build-fuzz -j "$(cpu_count)" --target fuzz_commands fuzz_setup fuzz_book
 
 work=$(mktemp -d /tmp/quill-fuzz-ci-XXXXXX)
 trap 'rm -rf "$work"' EXIT

@@ -80,7 +80,7 @@ status=0
 HOME="$work/home" timeout -k 10 900 xvfb-run -a /usr/games/xboard \
   -noGUI -xexit -saveSettingsOnExit false -soundProgram true -ponderNextMove true \
   -fcp "$quill" -fd "$work/quill" \
-  -scp /usr/games/fairymax -sd "$work/fairymax" \
+  -scp "$FAIRYMAX" -sd "$work/fairymax" \
   -matchGames 2 -matchPause 1000 -tc 0:30 -mps 40 \
   -adjudicateDrawMoves 100 \
   -saveGameFile "$pgn" -debugMode true -nameOfDebugFile "$plog" \

@@ -39,7 +39,7 @@ echo "uci match: quill (UCI via polyglot) vs fairymax, 2 games at $TC_BASE + $TC
 set +e
 (cd "$work" && HOME="$work/home" timeout 480 xvfb-run -a xboard -noGUI -xexit \
     -saveSettingsOnExit false -soundProgram true -xponder -autoCallFlag true \
-    -fcp "polyglot $work/quill.ini" -fd "$work" -scp fairymax -sd "$work" \
+    -fcp "polyglot $work/quill.ini" -fd "$work" -scp "$FAIRYMAX" -sd "$work" \
     -matchGames 2 -tc "$TC_BASE" -inc "$TC_INC" \
     -saveGameFile "$work/games.pgn" -debugMode true -nameOfDebugFile "$work/xboard.debug" \
     </dev/null >"$work/xboard.out" 2>&1)

@@ -5,10 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 source .ci/lib/common.sh
-if ! find_fastchess; then
-    echo "uci compliance: SKIPPED, fastchess not found (../shared/tools/fastchess; set FASTCHESS to its path)"
-    exit 0
-fi
+need_fastchess "uci compliance"
 
 need_packages gnuchess-book
 book="$(dpkg -L gnuchess-book | grep '\.bin$' | head -n 1)"

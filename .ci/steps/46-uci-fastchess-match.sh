@@ -8,10 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 source .ci/lib/common.sh
-if ! find_fastchess; then
-    echo "uci fastchess match: SKIPPED, fastchess not found (../shared/tools/fastchess; set FASTCHESS to its path)"
-    exit 0
-fi
+need_fastchess "uci fastchess match"
 openings="$(dirname "$FASTCHESS")/openings.epd"
 
 ensure_quill
@@ -19,7 +16,7 @@ QUILL="$PWD/build/quill"
 
 GAMES="${UCI_FASTCHESS_GAMES:-20}"
 TC="${UCI_FASTCHESS_TC:-5+0.05}"
-concurrency=$(( $(nproc) / 2 ))
+concurrency=$(( $(cpu_count) / 2 ))
 [ "$concurrency" -lt 1 ] && concurrency=1
 [ "$concurrency" -gt 4 ] && concurrency=4
 

@@ -9,7 +9,7 @@ source .ci/lib/common.sh
 dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
 need_packages g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386
 
-jobs="$(nproc)"
+jobs="$(cpu_count)"
 for arch in x86_64 i686; do
   cmake -S . -B "build-win-$arch" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-$arch.cmake" >/dev/null

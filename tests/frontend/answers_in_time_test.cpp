@@ -3,13 +3,11 @@
 // pipes, waits for its answers and bounds the wall time.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/engine.h"
@@ -68,7 +66,7 @@ void run_transcript(const Transcript& t, const std::string& dir = "") {
     for (const Step& s : t.steps) {
         switch (s.kind) {
             case Step::Send: q.send(s.text); break;
-            case Step::Sleep: usleep(useconds_t(s.ms) * 1000); break;
+            case Step::Sleep: std::this_thread::sleep_for(std::chrono::milliseconds(s.ms)); break;
             case Step::Expect:
             case Step::ExpectMatch: {
                 const std::string prefix = s.kind == Step::Expect ? s.text.substr(0, s.text.find(' ') + 1) : s.text;

@@ -1,16 +1,13 @@
 // Bad input end to end: what the built binary answers to input no front end should send,
 // that it keeps running, and that a refused command leaves the game as it was.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "search/tt.h"
@@ -150,26 +147,18 @@ TEST(BadInput, SettingsLeaveAPlayingEngine) {
 // is boxed in so that the test never takes more than about a gigabyte: an address-space limit
 // for the normal build, the sanitizer allocator's own limit for the instrumented one.
 TEST(BadInput, HugeMemoryHalvesUntilItFits) {
-    const std::string dir = make_temp_dir();
-    {
-        std::ofstream in(dir + "/stdin.txt");
-        in << "xboard\nmemory 99999999\nnew\nsd 2\ngo\nmemory 2147483647\nusermove e7e5\nquit\n";
-    }
+    Launch boxed;
 #ifdef QUILL_SANITIZED
-    const std::string limit = "export ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=256; ";
+    boxed.env = {"ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=256"};
 #else
-    const std::string limit = "ulimit -v 1048576; ";
+    boxed.address_space_mb = 1024;
 #endif
-    const std::string cmd = "cd '" + dir + "' && " + limit + "timeout 120 '" + QUILL_BINARY +
-                            "' < stdin.txt > stdout.txt";
-    const int raw = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 0);
-    std::ifstream out(dir + "/stdout.txt");
-    std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    const RunResult r = run_quill_with(
+        "xboard\nmemory 99999999\nnew\nsd 2\ngo\nmemory 2147483647\nusermove e7e5\nquit\n", boxed, 120);
+    EXPECT_EQ(r.status, 0);
     int moves = 0;
-    for (const std::string& l : split_lines(text)) moves += l.rfind("move ", 0) == 0;
-    EXPECT_EQ(moves, 2) << text;
+    for (const std::string& l : split_lines(r.out)) moves += l.rfind("move ", 0) == 0;
+    EXPECT_EQ(moves, 2) << r.out;
 }
 
 TEST(BadInput, BookFilesOfOddSizeOrRandomContent) {
@@ -208,7 +197,7 @@ TEST(BadInput, BookFilesOfOddSizeOrRandomContent) {
 TEST(BadInput, MissingOrUnreadableEpdFile) {
     const std::string summary = "\n\nfound 0 from 0: \ntotal seconds: 0 \ntotal nodes: 0 \n\n\n";
     const std::string dir = make_temp_dir();
-    mkdir((dir + "/adirectory").c_str(), 0755);
+    std::filesystem::create_directory(dir + "/adirectory");
     const std::vector<std::string> lines = {"test /nonexistent", "test adirectory", "test", "test " + std::string(400, 'f')};
     for (const std::string& line : lines) {
         RunResult r = run_quill("xboard\n" + line + "\nquit\n", dir);
@@ -229,13 +218,13 @@ TEST(BadInput, EndOfInputInTheMiddleOfAGame) {
 // xboard sends SIGINT to its engines on Unix; the search must run on and the engine answer.
 TEST(BadInput, InterruptDuringASearch) {
     Child q = start_quill();
-    ASSERT_GT(q.pid, 0);
+    ASSERT_GT(q.pid(), 0);
     std::string out;
     send(q, "xboard\nnew\nlevel 40 2 0\ngo\n");  // three seconds for the move
     ASSERT_TRUE(read_until(q, "depth score time nodes move\n", out));
-    kill(q.pid, SIGINT);
-    usleep(200000);
-    kill(q.pid, SIGINT);
+    q.interrupt();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    q.interrupt();
     EXPECT_TRUE(read_until(q, "\nmove ", out)) << out;
     send(q, "force\nusermove e7e5\nquit\n");
     EXPECT_EQ(finish(q, out), 0);

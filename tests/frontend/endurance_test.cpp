@@ -50,11 +50,9 @@ bool replay_is_legal(const std::vector<std::string>& moves, std::string& bad) {
 TEST(Endurance, ManyGamesInOneProcess) {
     // the sanitizer's quarantine would hold every freed table for a while: no delay here
     const char* asan = std::getenv("ASAN_OPTIONS");
-    setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
-    Child q = start_quill();
-    if (asan) setenv("ASAN_OPTIONS", asan, 1);
-    else unsetenv("ASAN_OPTIONS");
-    ASSERT_GT(q.pid, 0);
+    Child q = start_quill("", {"ASAN_OPTIONS=" + std::string(asan ? asan : "") +
+                               ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0"});
+    ASSERT_GT(q.pid(), 0);
     std::string out;
     send(q, "xboard\nlevel 40 5 0\nsd 3\n" + one_game() + "new\nforce\nusermove a2a3\n");
     ASSERT_TRUE(read_until(q, "#3 P-------\n", out));

@@ -2,21 +2,19 @@
 // act while it runs (signals, memory readings).
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
+#include <vector>
 
-struct Child {
-    pid_t pid = -1;
-    int in = -1;   // the child's standard input
-    int out = -1;  // the child's standard output
-};
+#include "support/child_process.h"
 
-// Starts quill in directory dir (a fresh temporary one when empty).
-Child start_quill(const std::string& dir = "");
-void send(const Child& c, const std::string& text);
+using Child = ChildProcess;
+
+// Starts quill in directory dir (a fresh temporary one when empty), with the NAME=VALUE
+// entries of env added to its environment.
+Child start_quill(const std::string& dir = "", const std::vector<std::string>& env = {});
+void send(Child& c, const std::string& text);
 // Reads standard output until text has appeared (true) or timeout_seconds have passed.
-bool read_until(const Child& c, const std::string& text, std::string& out, int timeout_seconds = 60);
+bool read_until(Child& c, const std::string& text, std::string& out, int timeout_seconds = 60);
 // Closes standard input, reads the rest of the output and waits: the exit status, or -1
 // when the child did not exit normally.
 int finish(Child& c, std::string& out, int timeout_seconds = 60);

@@ -1,14 +1,9 @@
 // Test support implementation.
 #include "support/engine.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -39,25 +34,28 @@ void set_position(const char* fen) {
     Hash_Stack[0] = BOARD[KEY_WORD];
 }
 
-std::string make_temp_dir() {
-    char templ[] = "/tmp/quill-test-XXXXXX";
-    char* d = mkdtemp(templ);
-    return d ? std::string(d) : std::string("/tmp");
+RunResult run_quill(const std::string& input, const std::string& dir, int timeout_seconds) {
+    Launch how;
+    how.dir = dir;
+    return run_quill_with(input, how, timeout_seconds);
 }
 
-RunResult run_quill(const std::string& input, const std::string& dir, int timeout_seconds) {
-    const std::string cwd = dir.empty() ? make_temp_dir() : dir;
-    const std::string in_path = cwd + "/stdin.txt", out_path = cwd + "/stdout.txt";
+// Input and output are files, as a script run from a shell has them: the engine reads a
+// file on standard input as a batch, not as a front end's messages.
+RunResult run_quill_with(const std::string& input, Launch how, int timeout_seconds) {
+    if (how.dir.empty()) how.dir = make_temp_dir();
+    how.input_file = how.dir + "/stdin.txt";
+    how.output_file = how.dir + "/stdout.txt";
     {
-        std::ofstream in(in_path, std::ios::binary);
+        std::ofstream in(how.input_file, std::ios::binary);
         in << input;
     }
-    std::ostringstream cmd;
-    cmd << "cd '" << cwd << "' && timeout " << timeout_seconds << " '" << QUILL_BINARY << "' < stdin.txt > stdout.txt";
-    int raw = std::system(cmd.str().c_str());
     RunResult r;
-    r.status = (raw != -1 && WIFEXITED(raw)) ? WEXITSTATUS(raw) : -1;
-    std::ifstream out(out_path, std::ios::binary);
+    {
+        ChildProcess quill(QUILL_BINARY, how);
+        r.status = quill.wait(timeout_seconds * 1000);
+    }  // killed here if it is still running
+    std::ifstream out(how.output_file, std::ios::binary);
     std::ostringstream text;
     text << out.rdbuf();
     r.out = text.str();

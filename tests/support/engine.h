@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+
 // Builds the attack tables and a small transposition table once; mutes diagrams.
 void init_engine_for_tests();
 
@@ -19,11 +21,11 @@ struct RunResult {
 // Runs the quill binary with input on standard input in working directory dir (empty: a
 // fresh temporary directory, so no book.bin is found) and returns its standard output.
 RunResult run_quill(const std::string& input, const std::string& dir = "", int timeout_seconds = 60);
+// The same, started as how says (its input and output files are set here); a program still
+// running after timeout_seconds is killed and gets the status -1.
+RunResult run_quill_with(const std::string& input, Launch how, int timeout_seconds);
 
 std::vector<std::string> split_lines(const std::string& text);
 
 // Runs "xboard", the commands and "quit"; the lines printed after "xboard" switched the prompt off.
 std::vector<std::string> xboard_session(const std::string& commands);
-
-// A fresh empty directory under the system's temporary directory.
-std::string make_temp_dir();

@@ -1,6 +1,3 @@
-// The name line each build carries: the Windows and Linux builds add the edition suffix.
+// The name line each build carries: EXPECTED_ENGINE_NAME comes from the build, which knows the
+// system it targets (the Windows and Linux builds add the edition suffix; tests/CMakeLists.txt).
 #pragma once
-
-#include "platform/edition.h"
-
-#define EXPECTED_ENGINE_NAME "Quill Vesk 0210" EDITION_SUFFIX

@@ -1,15 +1,7 @@
 // Child process on pipes for interactive protocol tests.
 #include "support/piped_engine.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-
-#include "support/engine.h"
 
 namespace {
 
@@ -20,49 +12,19 @@ int ms_left(Clock::time_point deadline) {
     return left > 0 ? int(left) : 0;
 }
 
+Launch in_dir(const std::string& dir) {
+    Launch how;
+    how.dir = dir;
+    return how;
+}
+
 }  // namespace
 
-PipedQuill::PipedQuill(const std::string& dir) {
-    const std::string cwd = dir.empty() ? make_temp_dir() : dir;
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        close(in[0]);
-        close(in[1]);
-        close(out[0]);
-        close(out[1]);
-        if (chdir(cwd.c_str()) != 0) _exit(127);
-        execl(QUILL_BINARY, QUILL_BINARY, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_child_ = in[1];
-    from_child_ = out[0];
-    signal(SIGPIPE, SIG_IGN);  // a child that quit must not take the test runner with it
-}
+PipedQuill::PipedQuill(const std::string& dir) : child_(QUILL_BINARY, in_dir(dir)) {}
 
-PipedQuill::~PipedQuill() {
-    if (to_child_ >= 0) close(to_child_);
-    if (from_child_ >= 0) close(from_child_);
-    if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-}
+void PipedQuill::send(const std::string& line) { child_.write(line + "\n"); }
 
-void PipedQuill::send(const std::string& line) {
-    const std::string text = line + "\n";
-    if (write(to_child_, text.data(), text.size()) < 0) return;
-}
-
-void PipedQuill::close_input() {
-    if (to_child_ >= 0) close(to_child_);
-    to_child_ = -1;
-}
+void PipedQuill::close_input() { child_.close_input(); }
 
 bool PipedQuill::read_line(std::string& line, int timeout_ms) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
@@ -72,12 +34,9 @@ bool PipedQuill::read_line(std::string& line, int timeout_ms) {
             pending_.erase(0, nl + 1);
             return true;
         }
-        pollfd p{from_child_, POLLIN, 0};
-        if (poll(&p, 1, ms_left(deadline)) <= 0) return false;
-        char buf[4096];
-        const ssize_t n = read(from_child_, buf, sizeof buf);
-        if (n <= 0) return false;
-        pending_.append(buf, size_t(n));
+        const size_t before = pending_.size();
+        if (!child_.read_some(pending_, ms_left(deadline))) return false;
+        if (pending_.size() == before) return false;  // nothing came in the time left
     }
 }
 
@@ -100,15 +59,4 @@ std::vector<std::string> PipedQuill::read_for(int timeout_ms) {
     return lines;
 }
 
-int PipedQuill::wait_exit(int timeout_ms) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        if (ms_left(deadline) == 0) return -1;
-        usleep(1000);
-    }
-}
+int PipedQuill::wait_exit(int timeout_ms) { return child_.wait(timeout_ms); }

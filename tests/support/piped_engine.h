@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+
 class PipedQuill {
 public:
     // Starts quill in dir (empty: a fresh temporary directory, so no book.bin is found).
     explicit PipedQuill(const std::string& dir = "");
-    ~PipedQuill();
-    PipedQuill(const PipedQuill&) = delete;
-    PipedQuill& operator=(const PipedQuill&) = delete;
 
     void send(const std::string& line);  // a newline is added
     void close_input();                  // the end of input, as when a front end goes away
@@ -25,6 +24,6 @@ public:
 
 private:
     bool read_line(std::string& line, int timeout_ms);
-    int pid_ = -1, to_child_ = -1, from_child_ = -1;
+    ChildProcess child_;  // killed when the test lets go of it, if still running
     std::string pending_;
 };
