@@ -174,15 +174,28 @@ TEST_F(StrengthSearch, WeakenedMovesAreLegalAndVary) {
     EXPECT_GE(moves.size(), 2u);
 }
 
-TEST_F(StrengthSearch, TheOnlyMoveTakesOneIteration) {
+// A trivial move takes little thought: the only move one iteration, a queen left hanging four,
+// where the full search (with no clock here) would go on to the depth limit.
+TEST_F(StrengthSearch, TrivialMovesEndTheSearchEarly) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        const char* last_depth;
+    };
+    const Case cases[] = {
+        {"7k/8/8/8/8/8/6q1/7K w - - 0 1", "h1g2", "1 "},
+        {"4k3/8/8/3q4/8/8/3Q4/4K3 w - - 0 1", "d2d5", "4 "},
+    };
     const StrengthSetting level(1400);
-    position("7k/8/8/8/8/8/6q1/7K w - - 0 1");  // Kxg2 or nothing
-    testing::internal::CaptureStdout();
-    const Move m = rootsearch(SOM, DEFAULT_MAX_DEPTH, 0);
-    const std::vector<std::string> lines = split_lines(testing::internal::GetCapturedStdout());
-    EXPECT_NE(m, 0u);
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines.back().rfind("1 ", 0), 0u) << lines.back();
+    for (const Case& c : cases) {
+        position(c.fen);
+        testing::internal::CaptureStdout();
+        const Move m = rootsearch(SOM, 12, 0);
+        const std::vector<std::string> lines = split_lines(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(move_text(m), c.move) << c.fen;
+        ASSERT_GE(lines.size(), 2u) << c.fen;
+        EXPECT_EQ(lines.back().rfind(c.last_depth, 0), 0u) << lines.back();
+    }
 }
 
 }  // namespace
