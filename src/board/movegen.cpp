@@ -96,6 +96,17 @@ inline Bitboard pawn_captures(const Position& p, int from) {
     return AttackTables[p.side == WHITE ? AT_WPAWN_CAPT : AT_BPAWN_CAPT][from] & p.enemy;
 }
 
+constexpr Bitboard FILE_A = 0x0101010101010101ULL;
+constexpr Bitboard FILE_H = FILE_A << 7;
+
+// The squares from which a pawn of side takes one of enemy, or steps forward.
+inline Bitboard pawns_that_capture(int side, Bitboard enemy) {
+    if (side == WHITE) return ((enemy & ~FILE_H) >> 7) | ((enemy & ~FILE_A) >> 9);
+    return ((enemy & ~FILE_A) << 7) | ((enemy & ~FILE_H) << 9);
+}
+
+inline Bitboard pawns_that_step(int side, Bitboard occ) { return side == WHITE ? ~occ >> 8 : ~occ << 8; }
+
 inline bool promotes(int side, int to) { return side == WHITE ? rank_of(to) == 7 : rank_of(to) == 0; }
 
 inline int capture_score(int captured, int arriving) {
@@ -144,7 +155,7 @@ inline void castling_moves(const Position& p, int rights, Emit emit) {
         emit(with_score(make_move(e, e - 2, e - 2, KING, KING, EMPTY, rights), CASTLE_SCORE));
 }
 
-template <GenMode Mode>
+template <GenMode Mode, bool Sorted = true>
 int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int side, Move last_move, int ply) {
     const Position p = make_position(board, bindex, side, Mode == GEN_LEGAL);
     const int rights = int(board[CASTLE_WORD]);
@@ -158,6 +169,9 @@ int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int sid
 
     for (int kind = PAWN; kind <= KING; kind++) {
         Bitboard pieces = p.own & board[kind];
+        // pawns without a move of the list are passed over before their squares are looked up
+        if (kind == PAWN && Mode == GEN_CAPTURES) pieces &= pawns_that_capture(side, p.enemy);
+        if (kind == PAWN && Mode == GEN_QUIET) pieces &= pawns_that_step(side, p.occ);
         while (pieces) {
             const int from = pop_1st_bit(pieces);
             Bitboard targets;
@@ -175,7 +189,7 @@ int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int sid
             while (targets) {
                 const int to = pop_1st_bit(targets);
                 if (test && !legal_after(p, from, to, to, kind == KING)) continue;
-                const int captured = int(bindex[to]);
+                const int captured = Mode == GEN_QUIET ? EMPTY : int(bindex[to]);
                 const int arriving = (kind == PAWN && promotes(side, to)) ? QUEEN : kind;
                 Move m = make_move(from, to, to, kind, arriving, captured, rights);
                 int score;
@@ -199,14 +213,27 @@ int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int sid
     if constexpr (Mode != GEN_QUIET) en_passant_moves(p, last_move, rights, emit);
     if constexpr (Mode != GEN_CAPTURES) castling_moves(p, rights, emit);
 
-    sort_moves(moves, n);
+    if constexpr (Sorted) sort_moves(moves, n);
     return n;
 }
 
 }  // namespace
 
+// One sort for every standard library: the order of ties is part of the search tree. Up to
+// STABLE_SORT_MAX moves it is an insertion sort, which keeps ties in list order.
+static_assert(STABLE_SORT_MAX == array_sort_detail::RUN, "picking best-first matches the sort only up to its runs");
+
 void sort_moves(Move* moves, int count) {
     array_sort(moves, moves + count, [](Move a, Move b) { return move_score(a) > move_score(b); });
+}
+
+void pick_best(Move* moves, int from, int count) {
+    int best = from;
+    for (int i = from + 1; i < count; i++)
+        if (move_score(moves[i]) > move_score(moves[best])) best = i;
+    const Move m = moves[best];
+    for (int i = best; i > from; i--) moves[i] = moves[i - 1];
+    moves[from] = m;
 }
 
 int cmp_move_desc(const Move* a, const Move* b) { return move_score(*b) - move_score(*a); }
@@ -219,14 +246,16 @@ int genmoves_attacks(Move* moves, int side, Move last_move) {
     return generate<GEN_CAPTURES>(BOARD, BINDEX, moves, side, last_move, 0);
 }
 
+int genmoves_attacks_unsorted(Move* moves, int side, Move last_move) {
+    return generate<GEN_CAPTURES, false>(BOARD, BINDEX, moves, side, last_move, 0);
+}
+
 int genmoves_quiet(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move, int ply) {
     return generate<GEN_QUIET>(board, bindex, moves, side, last_move, ply);
 }
 
 namespace {
 
-constexpr Bitboard FILE_A = 0x0101010101010101ULL;
-constexpr Bitboard FILE_H = FILE_A << 7;
 constexpr Bitboard RANK_3 = 0x0000000000FF0000ULL;
 constexpr Bitboard RANK_6 = 0x0000FF0000000000ULL;
 

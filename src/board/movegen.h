@@ -20,7 +20,16 @@ int count_legal_moves(Bitboard* board, uint64_t* bindex, int side, Move last_mov
 // Whether side has a legal move at all; stops at the first.
 bool has_legal_move(Bitboard* board, uint64_t* bindex, int side, Move last_move);
 
+// Highest score first, ties in the same order with every standard library (platform/sort.h).
+// Up to STABLE_SORT_MAX moves, ties keep the order of the list, so the list may be taken
+// best-first instead, move by move, with pick_best.
+constexpr int STABLE_SORT_MAX = 16;
 void sort_moves(Move* moves, int count);
+// Brings the first of the highest-scored moves of moves[from, count) to from, the others
+// keeping their order: picked from 0 on, a list comes out as sort_moves leaves it.
+void pick_best(Move* moves, int from, int count);
+// genmoves_attacks' list as generated, for a caller that picks the moves best-first.
+int genmoves_attacks_unsorted(Move* moves, int side, Move last_move);
 
 // Whether move is a castling that the rules of chess allow: the generators castle only under
 // stricter conditions, but an opponent's castling must be taken as the rules have it.

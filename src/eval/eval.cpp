@@ -30,22 +30,37 @@ inline int file_terms(Bitboard pawns) {
     return PAWN_FILE * units;
 }
 
-// White's pawn terms from White's point of view. A pawn is blocked by a black piece or a pawn
-// of either colour on the square ahead, and supported by a white pawn one rank back on each
-// side; the shifts drop whatever would cross the board's edge.
-inline int white_pawn_terms(const Bitboard* board) {
-    const Bitboard wp = board[WHITE] & board[PAWN];
-    const int blocked = popcount(wp & ((board[BLACK] | board[PAWN]) >> 8));
-    const int supported = popcount(wp & ((wp & ~FILE_A) << 7)) + popcount(wp & ((wp & ~FILE_H) << 9));
-    return PAWN_SUPPORTED * supported - PAWN_BLOCKED * blocked - file_terms(wp);
+// A pawn is supported by an own pawn one rank back on each side; the shifts drop whatever
+// would cross the board's edge. White's terms less Black's, from the pawns alone.
+inline int pawn_structure(Bitboard wp, Bitboard bp) {
+    const int white_supported = popcount(wp & ((wp & ~FILE_A) << 7)) + popcount(wp & ((wp & ~FILE_H) << 9));
+    const int black_supported = popcount(bp & ((bp & ~FILE_H) >> 7)) + popcount(bp & ((bp & ~FILE_A) >> 9));
+    return PAWN_SUPPORTED * (white_supported - black_supported) - file_terms(wp) + file_terms(bp);
 }
 
-// The mirror image for Black, from Black's point of view.
-inline int black_pawn_terms(const Bitboard* board) {
-    const Bitboard bp = board[BLACK] & board[PAWN];
-    const int blocked = popcount(bp & ((board[WHITE] | board[PAWN]) << 8));
-    const int supported = popcount(bp & ((bp & ~FILE_H) >> 7)) + popcount(bp & ((bp & ~FILE_A) >> 9));
-    return PAWN_SUPPORTED * supported - PAWN_BLOCKED * blocked - file_terms(bp);
+// The structure terms of the pawn sets seen last, by a hash of the two sets: positions of a
+// search share few pawn structures. An empty slot holds the no-pawn sets, whose terms are 0.
+struct PawnSlot {
+    Bitboard white, black;
+    int terms;
+};
+constexpr int PAWN_SLOT_BITS = 12;
+thread_local PawnSlot pawn_slots[1 << PAWN_SLOT_BITS];
+
+inline int cached_pawn_structure(Bitboard wp, Bitboard bp) {
+    const uint64_t h = wp * 0x9E3779B97F4A7C15ULL ^ bp * 0xC2B2AE3D27D4EB4FULL;
+    PawnSlot& slot = pawn_slots[h >> (64 - PAWN_SLOT_BITS)];
+    if (slot.white != wp || slot.black != bp) slot = {wp, bp, pawn_structure(wp, bp)};
+    return slot.terms;
+}
+
+// The pawn terms, White's less Black's. A pawn is blocked by an enemy piece or a pawn of
+// either colour on the square ahead: that part reads the other pieces, so it is not cached.
+inline int pawn_terms(const Bitboard* board) {
+    const Bitboard wp = board[WHITE] & board[PAWN], bp = board[BLACK] & board[PAWN];
+    const int white_blocked = popcount(wp & ((board[BLACK] | board[PAWN]) >> 8));
+    const int black_blocked = popcount(bp & ((board[WHITE] | board[PAWN]) << 8));
+    return cached_pawn_structure(wp, bp) - PAWN_BLOCKED * (white_blocked - black_blocked);
 }
 
 inline int bishop_pair(const Bitboard* board, int colour) {
@@ -66,6 +81,6 @@ int16_t eval(Bitboard* board, uint64_t* bindex, int side, int in_check, int ply)
     // no last move: an en-passant escape is not counted, as designed
     if (in_check && !has_legal_move(board, bindex, side, 0))
         return side == BLACK ? int16_t(INF - ply) : int16_t(ply - INF);
-    return int16_t(eval_sums(board) + white_pawn_terms(board) - black_pawn_terms(board) + bishop_pair(board, WHITE) -
+    return int16_t(eval_sums(board) + pawn_terms(board) + bishop_pair(board, WHITE) -
                    bishop_pair(board, BLACK));
 }

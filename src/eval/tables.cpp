@@ -88,7 +88,20 @@ constexpr std::array<int16_t, 2 * 9 * 64> piece_terms() {
     return t;
 }
 
+constexpr std::array<int16_t, 2 * 9 * 64> move_values() {
+    std::array<int16_t, 2 * 9 * 64> t{};
+    for (int side = WHITE; side <= BLACK; side++)
+        for (int code = 0; code < 9; code++)
+            for (int sq = 0; sq < 64; sq++) {
+                const int index = table_index(sq, side);
+                t[(side * 9 + code) * 64 + sq] =
+                    int16_t(EvalTable[code * 64 + index] + EvalPieceValues[code] + EvalControl[index]);
+            }
+    return t;
+}
+
 }  // namespace
 
 // constant-initialised: ready before any code runs
 constexpr std::array<int16_t, 2 * 9 * 64> PieceTerms = piece_terms();
+constexpr std::array<int16_t, 2 * 9 * 64> MoveValues = move_values();

@@ -18,7 +18,7 @@ extern const std::array<int16_t, 2 * 9 * 64> PieceTerms;
 // Table index of a square for a piece of that colour: row 0 is the owner's far rank.
 constexpr inline int table_index(int sq, int side) { return side == WHITE ? sq ^ 63 : sq ^ 7; }
 
-inline int16_t evalMove(int piece, int square, int side) {
-    int index = table_index(square, side);
-    return int16_t(EvalTable[piece * 64 + index] + EvalPieceValues[piece] + EvalControl[index]);
-}
+// evalMove's values, by (side * 9 + piece) * 64 + square: the move scores read one word.
+extern const std::array<int16_t, 2 * 9 * 64> MoveValues;
+
+inline int16_t evalMove(int piece, int square, int side) { return MoveValues[(side * 9 + piece) * 64 + square]; }

@@ -1,22 +1,24 @@
-// Alpha-beta: clock, repetition, extensions, clamp, razoring, table, verified null move,
-// internal iterative deepening, hash move, captures, quiet moves with pruning and reductions,
-// and with several threads the moves another thread is searching deferred to the end.
+// Alpha-beta, in the order a node runs: clock, repetition, extensions, clamp, razoring, table,
+// verified null move, internal iterative deepening, hash move, captures, quiet moves with
+// pruning and reductions, and with several threads the moves another thread is searching
+// deferred to the end. Every move goes through one body, search_move.
 #include "search/alphabeta.h"
 
 #include <algorithm>
 
 #include "board/bitboard.h"
 #include "board/check.h"
+#include "board/legality.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "book/polyglot_key.h"
 #include "eval/eval.h"
 #include "eval/tables.h"
-#include "search/limits.h"
 #include "search/killers.h"
-#include "search/quiescence.h"
+#include "search/limits.h"
 #include "search/make_legal.h"
 #include "search/pv.h"
+#include "search/quiescence.h"
 #include "search/search_state.h"
 #include "search/searching.h"
 #include "search/threads.h"
@@ -29,159 +31,267 @@ int16_t static_score(int side, int in_check, int ply) {
 
 namespace {
 
+// The null move's search is NULL_REDUCTION plies shallower, one ply less so below
+// NULL_FULL_REDUCTION_DEPTH, and never below depth 1.
+constexpr int NULL_REDUCTION = 5;
+constexpr int NULL_FULL_REDUCTION_DEPTH = 7;
+// A null move that fails high is verified by a search of the node itself without a null move,
+// VERIFY_REDUCTION plies shallower from VERIFY_MIN_DEPTH on, else at depth 1.
+constexpr int VERIFY_REDUCTION = 6;
+constexpr int VERIFY_MIN_DEPTH = 8;
+// Internal iterative deepening looks IID_DIVISOR times less deep, less one ply.
+constexpr int IID_DIVISOR = 5;
+
+constexpr int null_move_depth(int depth) {
+    return std::max(depth - NULL_REDUCTION + (depth < NULL_FULL_REDUCTION_DEPTH ? 1 : 0), 1);
+}
+constexpr int verification_depth(int depth) { return depth >= VERIFY_MIN_DEPTH ? depth - VERIFY_REDUCTION : 1; }
+constexpr int iid_depth(int depth) { return depth / IID_DIVISOR - 1; }
+// A quiet move is searched first one ply short of the full depth - 1 (never below 0), and with
+// a late-move reduction two plies short; a score above alpha then takes the full depth.
+constexpr int quiet_first_depth(int depth) { return std::max(depth - 1, 1) - 1; }
+constexpr int reduced_depth(int depth) { return std::max(depth - 2, 1) - 1; }
+static_assert(null_move_depth(3) == 1 && null_move_depth(6) == 2 && null_move_depth(7) == 2 && null_move_depth(9) == 4);
+static_assert(verification_depth(7) == 1 && verification_depth(8) == 2 && iid_depth(6) == 0 && iid_depth(10) == 1);
+
+// Razoring and futility pruning give up a node or move whose static score is a queen short.
+inline int queen_margin() { return EvalPieceValues[QUEEN]; }
+
+// What a node knows while its moves are searched.
+struct Node {
+    int side, ply, distance;  // distance: plies from the root
+    int asked_depth, depth;   // the depth asked for, and with the check or promotion extension
+    Move last_move;
+    uint64_t key;
+    bool pv, in_check, quiet_ok;  // quiet_ok: neither in check nor extended
+    int count_nodes, null_ok;
+    int alpha, beta;  // the window, clamped to the mate distance and narrowed by the table
+    Move best;
+    int flag;
+    int searched;  // legal moves searched so far
+    KingGuard guard;
+};
+
 inline void remember_refutation(Move last_move, Move m, int score, int ply) {
     CounterMoves[sq_from(last_move)][sq_to(last_move)] = move_id(m);
     save_killer(m, score, ply);
 }
 
-inline int child(int side, int depth, int ply, Move m, int alpha, int beta, int count_nodes, int null_ok) {
-    return -alphabeta(1 - side, depth, ply + 1, m, int16_t(-beta), int16_t(-alpha), count_nodes, null_ok);
+inline int child(const Node& node, int depth, Move m, int alpha, int beta, int null_ok) {
+    return -alphabeta(1 - node.side, depth, node.ply + 1, m, int16_t(-beta), int16_t(-alpha), node.count_nodes,
+                      null_ok);
 }
 
 // At a PV node a null-window test first, and the full window only when it beats alpha.
-inline int pv_child(bool pv, int side, int depth, int ply, Move m, int alpha, int beta, int count_nodes,
-                    int null_ok) {
-    if (!pv) return child(side, depth, ply, m, alpha, beta, count_nodes, null_ok);
-    int s = child(side, depth, ply, m, alpha, alpha + 1, count_nodes, null_ok);
-    if (s > alpha) s = child(side, depth, ply, m, alpha, beta, count_nodes, null_ok);
+inline int pv_child(const Node& node, int depth, Move m) {
+    if (!node.pv) return child(node, depth, m, node.alpha, node.beta, node.null_ok);
+    int s = child(node, depth, m, node.alpha, node.alpha + 1, node.null_ok);
+    if (s > node.alpha) s = child(node, depth, m, node.alpha, node.beta, node.null_ok);
     return s;
+}
+
+// The tail every searched move shares: true when score refutes the node (the table is told,
+// and for a quiet move the killers and the counter move); otherwise a score above alpha
+// raises it and makes m the best move so far.
+inline bool cuts_off(Node& node, Move m, int score, bool quiet) {
+    if (score >= node.beta) {
+        if (quiet) remember_refutation(node.last_move, m, score, node.ply);
+        save_to_tt(node.key, m, score, FLAG_LOWER, node.depth);
+        return true;
+    }
+    if (score > node.alpha) {
+        node.alpha = score;
+        node.best = m;
+        node.flag = FLAG_EXACT;
+        pv_update(node.distance, m);
+    }
+    return false;
+}
+
+// The null move, verified: true when it and the verification search both fail high (score
+// then holds the bound, stored in the table).
+inline bool null_move_cuts_off(Node& node, int& score) {
+    Bitboard* const board = BOARD;
+    uint64_t null_key = node.key ^ Random64[RANDOM_TURN];
+    if (en_passant_keyed(board, node.side, node.last_move))
+        null_key ^= Random64[RANDOM_EN_PASSANT + file_of(sq_to(node.last_move))];
+    board[KEY_WORD] = null_key;
+    int s = child(node, null_move_depth(node.depth), 0, node.alpha, node.beta, 1);
+    board[KEY_WORD] = node.key;
+    if (s < node.beta || s >= MATESCORE) return false;
+    s = alphabeta(node.side, verification_depth(node.depth), node.ply, node.last_move, int16_t(node.alpha),
+                  int16_t(node.beta), node.count_nodes, 0);
+    if (s >= node.beta && s <= NO_MATE_BOUND) {
+        save_to_tt(node.key, 0, s, FLAG_LOWER, node.depth);
+        score = s;
+        return true;
+    }
+    pv_clear(node.distance);  // the verification search ran at this distance
+    return false;
+}
+
+// Internal iterative deepening: the move to search first when the table has none, the best
+// of a shallow search of every legal move (the first to reach INF at once); none with fewer
+// than two moves.
+inline Move internal_deepening_move(const Node& node) {
+    Bitboard* const board = BOARD;
+    uint64_t* const bindex = BINDEX;
+    Move list[MAX_MOVES];
+    const int n = genmoves_general(board, bindex, list, node.side, node.last_move);
+    if (n < 2) return 0;
+    Move found = 0;
+    int best_score = -INF;
+    for (int i = 0; i < n; i++) {
+        domove(board, bindex, list[i], node.side, 1, node.last_move);
+        // its nodes are not counted: they only choose the first move
+        const int s = -alphabeta(1 - node.side, iid_depth(node.depth), node.ply + 1, list[i], int16_t(-INF),
+                                 int16_t(-best_score), 0, 1);
+        undomove(board, bindex, list[i], node.side, 1, node.key);
+        if (s >= INF) return list[i];
+        if (s > best_score) {
+            found = list[i];
+            best_score = s;
+        }
+    }
+    return found;
+}
+
+// The table's move, tested by making it (it may not even be pseudo-legal here): true at a
+// cut-off, the score in score.
+inline bool hash_move_cuts_off(Node& node, Move hash_move, int& score) {
+    const Move m = with_rights(move_id(hash_move), int(BOARD[CASTLE_WORD]));
+    if (!make_if_legal(m, node.side, node.last_move, node.key)) return false;  // an illegal one counts as none
+    score = child(node, node.depth - 1, m, node.alpha, node.beta, node.null_ok);
+    undomove(BOARD, BINDEX, m, node.side, 1, node.key);
+    if (cuts_off(node, m, score, piece_captured(m) == EMPTY)) return true;
+    node.searched = 1;
+    return false;
+}
+
+// With several threads, a move another thread is searching right now waits until this
+// node's other moves are done (the first move is always searched at once): the threads then
+// spread over the node's moves instead of all searching the same subtree. A thread marks the
+// moves it searches here for the others to see.
+struct Deferral {
+    bool on;
+    int count;
+    Move moves[DEFER_ROOM];  // captures first, as they were found; none beyond the room
+};
+
+inline bool defer(Deferral& deferral, const Node& node, Move m) {
+    if (!deferral.on || !node.searched || deferral.count == DEFER_ROOM ||
+        !searched_elsewhere(searching_tag(node.key, m)))
+        return false;
+    deferral.moves[deferral.count++] = m;
+    return true;
+}
+
+enum class Loop { CAPTURES, QUIETS };
+
+// The body of both move loops: m is made when legal, searched and taken back; true at a
+// cut-off, the score in score. In the quiet loop, frontier moves a queen short of alpha are
+// pruned, and quiet moves deep enough below the root are searched reduced first.
+// late_capture: a deferred capture, searched in the quiet loop as in its own.
+template <Loop L>
+inline bool search_move(Node& node, const Deferral& deferral, Move m, bool late_capture, int static_eval,
+                        int& score) {
+    Bitboard* const board = BOARD;
+    const int side = node.side, depth = node.depth;
+    if (!make_if_legal(m, side, node.last_move, node.key, node.guard)) return false;
+    node.searched++;
+
+    int first_depth = depth - 1;
+    bool research = false;
+    if constexpr (L == Loop::QUIETS) {
+        // futility pruning at the frontier
+        if (depth == 1 && node.quiet_ok && !is_queen_promotion(m) && static_eval + queen_margin() < node.alpha) {
+            undomove(board, BINDEX, m, side, 1, node.key);
+            return false;
+        }
+        // late-move reductions (a deferred capture takes the full depth, as in its own loop)
+        const bool few_men = popcount(board[WHITE]) < 3 && popcount(board[BLACK]) < 3;
+        if (!late_capture && node.quiet_ok) {
+            const bool reduce = !node.pv && depth >= 2 && node.distance >= LMR_MIN_DISTANCE &&
+                                node.alpha <= NO_MATE_BOUND && depth <= LMR_MAX_DEPTH && !few_men &&
+                                !kingincheck(board, 1 - side);
+            first_depth = reduce ? reduced_depth(depth) : quiet_first_depth(depth);
+            research = true;
+        }
+    }
+    if (depth > 1) prefetch_tt(board[KEY_WORD]);
+
+    if (deferral.on) mark_searching(searching_tag(node.key, m));
+    score = pv_child(node, first_depth, m);
+    if (research && score > node.alpha) score = child(node, node.asked_depth - 1, m, node.alpha, node.beta, node.null_ok);
+    if (deferral.on) unmark_searching(searching_tag(node.key, m));
+    undomove(board, BINDEX, m, side, 1, node.key);
+    return cuts_off(node, m, score, L == Loop::QUIETS && !late_capture);
 }
 
 }  // namespace
 
-int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes,
+int16_t alphabeta(int side, int asked_depth, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes,
                   int null_ok) {
-    // this thread's position, its address taken once
-    Bitboard* const board = BOARD;
-    uint64_t* const bindex = BINDEX;
-    const int dist = ply - PLY;
-    pv_clear(dist);
-    note_depth(dist);
+    Bitboard* const board = BOARD;  // this thread's position, its address taken once
+    const int distance = ply - PLY;
+    pv_clear(distance);
+    note_depth(distance);
     // clock, stop request and node limit, read every CLOCK_CHECK_INTERVAL nodes
     if (search_interrupted()) return 0;
     if (ply >= SEARCH_PLY_LIMIT) return static_score(side, kingincheck(board, side), ply);
 
     // repetition: one earlier occurrence with the same side to move is a draw
-    const uint64_t k = board[KEY_WORD];
-    Hash_Stack[ply] = k;
+    const uint64_t key = board[KEY_WORD];
+    Hash_Stack[ply] = key;
     for (int i = ply, seen = 0; i >= 0; i -= 2)
-        if (Hash_Stack[i] == k && ++seen >= 2) return 0;
+        if (Hash_Stack[i] == key && ++seen >= 2) return 0;
 
     // check and queen-promotion extension
     const bool in_check = kingincheck(board, side) != 0;
-    const int d = depth0 + ((in_check || is_queen_promotion(last_move)) ? 1 : 0);
-    const bool extended = d != depth0;
-    const bool quiet_ok = !in_check && !extended;
-
-    if (d < 1) return alphabeta_qs(side, ply, last_move, alpha, beta, count_nodes);
+    const int depth = asked_depth + ((in_check || is_queen_promotion(last_move)) ? 1 : 0);
+    if (depth < 1) return alphabeta_qs(side, ply, last_move, alpha, beta, count_nodes, in_check);
     if (count_nodes) NODECOUNT++;
 
-    // mate-distance clamp
-    const bool pv = beta - alpha > 1;
-    int b = std::min<int>(beta, INF - 1 - ply);
-    int a = std::max<int>(alpha, ply - INF);
-    if (a >= b) return int16_t(a);
+    Node node{side, ply, distance, asked_depth, depth, last_move, key, beta - alpha > 1, in_check,
+              !in_check && depth == asked_depth, count_nodes, null_ok,
+              // mate-distance clamp
+              std::max<int>(alpha, ply - INF), std::min<int>(beta, INF - 1 - ply), 0, FLAG_UPPER, 0, KingGuard{}};
+    if (node.alpha >= node.beta) return int16_t(node.alpha);
 
     // razoring
-    if (d <= RAZOR_DEPTH && quiet_ok && !pv) {
-        int st = static_score(side, 0, ply);
-        if (st + EvalPieceValues[QUEEN] <= a) {
-            int v = alphabeta_qs(side, ply, last_move, int16_t(a), int16_t(b), count_nodes);
-            if (v <= a) return int16_t(v);
+    if (depth <= RAZOR_DEPTH && node.quiet_ok && !node.pv) {
+        if (static_score(side, 0, ply) + queen_margin() <= node.alpha) {
+            const int s = alphabeta_qs(side, ply, last_move, int16_t(node.alpha), int16_t(node.beta), count_nodes, false);
+            if (s <= node.alpha) return int16_t(s);
         }
     }
 
     // transposition table
     Move hash_move = 0;
-    if (const TTEntry* e = load_from_tt(k)) {
+    if (const TTEntry* e = load_from_tt(key)) {
         const bool lower = e->flag == FLAG_EXACT || e->flag == FLAG_LOWER;
         const bool upper = e->flag == FLAG_EXACT || e->flag == FLAG_UPPER;
-        if (e->depth >= d) {
-            if (lower && e->score > a) a = e->score;
-            if (upper && e->score < b) b = e->score;
-            if (a >= b) return int16_t(a);
+        if (e->depth >= depth) {
+            if (lower && e->score > node.alpha) node.alpha = e->score;
+            if (upper && e->score < node.beta) node.beta = e->score;
+            if (node.alpha >= node.beta) return int16_t(node.alpha);
         }
         if (lower && move_id(e->bestmove)) hash_move = move_id(e->bestmove);
     }
 
-    // null move, verified
-    if (last_move && null_ok && !pv && d >= NULL_MIN_DEPTH && !in_check && b <= NO_MATE_BOUND && a <= NO_MATE_BOUND) {
-        uint64_t null_key = k ^ Random64[RANDOM_TURN];
-        if (en_passant_keyed(board, side, last_move)) null_key ^= Random64[RANDOM_EN_PASSANT + file_of(sq_to(last_move))];
-        board[KEY_WORD] = null_key;
-        const int nd = std::max(d - 5 + (d < 7 ? 1 : 0), 1);
-        int s = child(side, nd, ply, 0, a, b, count_nodes, 1);
-        board[KEY_WORD] = k;
-        if (s >= b && s < MATESCORE) {
-            s = alphabeta(side, d > 7 ? d - 6 : 1, ply, last_move, int16_t(a), int16_t(b), count_nodes, 0);
-            if (s >= b && s <= NO_MATE_BOUND) {
-                save_to_tt(k, 0, s, FLAG_LOWER, d);
-                return int16_t(s);
-            }
-            pv_clear(dist);  // the verification search ran at this distance
-        }
-    }
+    int score;
+    if (last_move && null_ok && !node.pv && depth >= NULL_MIN_DEPTH && !in_check && node.beta <= NO_MATE_BOUND &&
+        node.alpha <= NO_MATE_BOUND && null_move_cuts_off(node, score))
+        return int16_t(score);
 
-    // internal iterative deepening
-    if (!hash_move && d >= IID_MIN_DEPTH) {
-        Move list[MAX_MOVES];
-        const int n = genmoves_general(board, bindex, list, side, last_move);
-        if (n >= 2) {
-            int best_s = -INF;
-            for (int i = 0; i < n; i++) {
-                domove(board, bindex, list[i], side, 1, last_move);
-                int s = child(side, d / 5 - 1, ply, list[i], best_s, INF, 0, 1);
-                undomove(board, bindex, list[i], side, 1, k);
-                if (s >= INF) {
-                    hash_move = list[i];
-                    break;
-                }
-                if (s > best_s) {
-                    hash_move = list[i];
-                    best_s = s;
-                }
-            }
-        }
-    }
-
-    // hash move
-    int searched = 0;
-    Move best = 0;
-    int flag = FLAG_UPPER;
-    if (hash_move) {
-        const Move hm = with_rights(move_id(hash_move), int(board[CASTLE_WORD]));
-        if (make_if_legal(hm, side, last_move, k)) {  // an illegal hash move counts as none
-            int s = child(side, d - 1, ply, hm, a, b, count_nodes, null_ok);
-            undomove(board, bindex, hm, side, 1, k);
-            if (s >= b) {
-                if (piece_captured(hm) == EMPTY) remember_refutation(last_move, hm, s, ply);
-                save_to_tt(k, hm, s, FLAG_LOWER, d);
-                return int16_t(s);
-            }
-            searched = 1;
-            if (s > a) {
-                a = s;
-                best = hm;
-                flag = FLAG_EXACT;
-                pv_update(dist, hm);
-            }
-        }
-    }
+    if (!hash_move && depth >= IID_MIN_DEPTH) hash_move = internal_deepening_move(node);
+    if (hash_move && hash_move_cuts_off(node, hash_move, score)) return int16_t(score);
     const Move hash_id = move_id(hash_move);
 
-    // With several threads, a move another thread is searching right now waits until this
-    // node's other moves are done (the first move is always searched at once): the threads
-    // then spread over the node's moves instead of all searching the same subtree. A thread
-    // marks the moves it searches here for the others to see.
-    const bool defer_ok = d >= DEFER_MIN_DEPTH && search_threads() > 1;
-    Move deferred[DEFER_ROOM];  // captures first, as they were found; none beyond the room
-    int n_deferred = 0;
-    const auto defer = [&](Move m) {
-        if (!defer_ok || !searched || n_deferred == DEFER_ROOM || !searched_elsewhere(searching_tag(k, m)))
-            return false;
-        deferred[n_deferred++] = m;
-        return true;
-    };
+    Deferral deferral;
+    deferral.on = depth >= DEFER_MIN_DEPTH && search_threads() > 1;
+    deferral.count = 0;
+    node.guard = king_guard(board, side, in_check);
 
     // captures
     {
@@ -190,92 +300,30 @@ int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, 
         for (int i = 0; i < n; i++) {
             if (TIMEOUT) return 0;
             const Move m = list[i];
-            if (move_id(m) == hash_id || defer(m)) continue;
-            if (!make_if_legal(m, side, last_move, k)) continue;
-            searched++;
-            if (d > 1) prefetch_tt(board[KEY_WORD]);
-            if (defer_ok) mark_searching(searching_tag(k, m));
-            const int s = pv_child(pv, side, d - 1, ply, m, a, b, count_nodes, null_ok);
-            if (defer_ok) unmark_searching(searching_tag(k, m));
-            undomove(board, bindex, m, side, 1, k);
-            if (s >= b) {
-                save_to_tt(k, m, s, FLAG_LOWER, d);
-                return int16_t(s);
-            }
-            if (s > a) {
-                a = s;
-                best = m;
-                flag = FLAG_EXACT;
-                pv_update(dist, m);
-            }
+            if (move_id(m) == hash_id || defer(deferral, node, m)) continue;
+            if (search_move<Loop::CAPTURES>(node, deferral, m, true, 0, score)) return int16_t(score);
         }
     }
-    const int deferred_captures = n_deferred;
+    const int deferred_captures = deferral.count;
 
     // quiet moves, then the deferred moves
     {
         Move list[MAX_MOVES];
-        const int n = genmoves_quiet(board, bindex, list, side, last_move, ply);
-        const int st = static_score(side, in_check, ply);
-        const int d1 = std::max(d - 1, 1), d2 = std::max(d - 2, 1);
-        for (int i = 0; i < n + n_deferred; i++) {
+        const int n = genmoves_quiet(board, BINDEX, list, side, last_move, ply);
+        const int static_eval = static_score(side, in_check, ply);
+        for (int i = 0; i < n + deferral.count; i++) {
             if (TIMEOUT) return 0;
             const bool late = i >= n;
-            const Move m = late ? deferred[i - n] : list[i];
-            const bool capture = late && i - n < deferred_captures;  // searched as in its loop
-            if (!late && (move_id(m) == hash_id || defer(m))) continue;
-            if (!make_if_legal(m, side, last_move, k)) continue;
-            searched++;
-
-            // futility pruning at the frontier
-            if (d == 1 && quiet_ok && !is_queen_promotion(m) && st + EvalPieceValues[QUEEN] < a) {
-                undomove(board, bindex, m, side, 1, k);
-                continue;
-            }
-            if (d > 1) prefetch_tt(board[KEY_WORD]);
-
-            // late-move reductions
-            int first_depth;
-            bool research;
-            const bool few_men = popcount(board[WHITE]) < 3 && popcount(board[BLACK]) < 3;
-            if (capture) {
-                first_depth = d - 1;
-                research = false;
-            } else if (!pv && d >= 2 && ply - PLY >= LMR_MIN_DISTANCE && a <= NO_MATE_BOUND && d <= LMR_MAX_DEPTH &&
-                       quiet_ok && !few_men && !kingincheck(board, 1 - side)) {
-                first_depth = d2 - 1;
-                research = true;
-            } else if (quiet_ok) {
-                first_depth = d1 - 1;
-                research = true;
-            } else {
-                first_depth = d - 1;
-                research = false;
-            }
-
-            if (defer_ok) mark_searching(searching_tag(k, m));
-            int s = pv_child(pv, side, first_depth, ply, m, a, b, count_nodes, null_ok);
-            if (research && s > a) s = child(side, depth0 - 1, ply, m, a, b, count_nodes, null_ok);
-            if (defer_ok) unmark_searching(searching_tag(k, m));
-            undomove(board, bindex, m, side, 1, k);
-
-            if (s >= b) {
-                if (!capture) remember_refutation(last_move, m, s, ply);
-                save_to_tt(k, m, s, FLAG_LOWER, d);
-                return int16_t(s);
-            }
-            if (s > a) {
-                a = s;
-                best = m;
-                flag = FLAG_EXACT;
-                pv_update(dist, m);
-            }
+            const Move m = late ? deferral.moves[i - n] : list[i];
+            if (!late && (move_id(m) == hash_id || defer(deferral, node, m))) continue;
+            if (search_move<Loop::QUIETS>(node, deferral, m, late && i - n < deferred_captures, static_eval, score))
+                return int16_t(score);
         }
     }
 
     // end of node
-    if (!searched) return in_check ? int16_t(ply - INF) : int16_t(0);
-    if (TIMEOUT) return int16_t(a);
-    save_to_tt(k, best, a, flag, d);
-    return int16_t(a);
+    if (!node.searched) return in_check ? int16_t(ply - INF) : int16_t(0);
+    if (TIMEOUT) return int16_t(node.alpha);
+    save_to_tt(key, node.best, node.alpha, node.flag, depth);
+    return int16_t(node.alpha);
 }

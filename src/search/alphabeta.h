@@ -13,7 +13,7 @@ constexpr int NO_MATE_BOUND = MATESCORE - 1;
 // A node this close to the end of Hash_Stack and Killers returns its static score.
 constexpr int SEARCH_PLY_LIMIT = MAX_PLY - 1;
 
-int16_t alphabeta(int side, int depth0, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes,
+int16_t alphabeta(int side, int asked_depth, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes,
                   int null_ok);
 
 // Static score of the side to move, the view every search bound is in.

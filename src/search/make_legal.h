@@ -1,14 +1,25 @@
-// Making a pseudo-legal move in the search: made with the key, or taken back when illegal.
+// Making a pseudo-legal move in the search: made with the key, or not at all when illegal.
 #pragma once
 
 #include "board/check.h"
+#include "board/legality.h"
 #include "board/makemove.h"
 
 // Makes move for side with the key kept; when it leaves side's own king attacked it is
-// taken back again (restoring saved_key) and the answer is false.
+// taken back again (restoring saved_key) and the answer is false. For a move from anywhere
+// (the table's).
 inline bool make_if_legal(Move move, int side, Move last_move, uint64_t saved_key) {
     domove(BOARD, BINDEX, move, side, 1, last_move);
     if (!kingincheck(BOARD, side)) return true;
     undomove(BOARD, BINDEX, move, side, 1, saved_key);
     return false;
+}
+
+// The same for a move of the generators, tested before it is made where the masks of guard
+// tell; a castling, rare, is made and tested.
+inline bool make_if_legal(Move move, int side, Move last_move, uint64_t saved_key, const KingGuard& guard) {
+    if (is_castling(move)) return make_if_legal(move, side, last_move, saved_key);
+    if (!legal_before_making(BOARD, side, guard, move)) return false;
+    domove(BOARD, BINDEX, move, side, 1, last_move);
+    return true;
 }

@@ -1,17 +1,21 @@
-// Quiescence: stand pat, mate-distance clamp, captures in generator order.
+// Quiescence: stand pat, mate-distance clamp, captures best first.
 #include "search/quiescence.h"
 
 #include <algorithm>
 
 #include "board/check.h"
+#include "board/legality.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
-#include "search/make_legal.h"
 #include "search/limits.h"
 #include "search/search_state.h"
 
 int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes) {
+    return alphabeta_qs(side, ply, last_move, alpha, beta, count_nodes, kingincheck(BOARD, side) != 0);
+}
+
+int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes, bool in_check) {
     // this thread's position, its address taken once
     Bitboard* const board = BOARD;
     uint64_t* const bindex = BINDEX;
@@ -20,7 +24,6 @@ int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t b
     const uint64_t key = board[KEY_WORD];
     note_depth(ply - PLY);
     if (count_nodes) NODECOUNT++;
-    const int in_check = kingincheck(board, side);
 
     int stand_pat = eval(board, bindex, side, in_check, ply);
     if (side == BLACK) stand_pat = int16_t(-stand_pat);
@@ -31,16 +34,24 @@ int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t b
     if (a >= b) return int16_t(a);
     if (!in_check && stand_pat >= b) return int16_t(b);
 
+    // a cut-off often comes at the first capture: a short list is taken best-first, not sorted
     Move list[MAX_MOVES];
-    const int n = genmoves_attacks(list, side, last_move);
+    const int n = genmoves_attacks_unsorted(list, side, last_move);
+    const bool pick = n <= STABLE_SORT_MAX;
+    if (!pick) sort_moves(list, n);
     if (!in_check && stand_pat > a) a = stand_pat;
 
+    const KingGuard guard = n ? king_guard(board, side, in_check) : KingGuard{};
     int searched = 0;
     for (int i = 0; i < n; i++) {
         if (TIMEOUT) return 0;
+        if (pick) pick_best(list, i, n);
         const Move m = list[i];
-        if (!make_if_legal(m, side, last_move, key)) continue;
-        int score = -alphabeta_qs(1 - side, ply + 1, m, int16_t(-b), int16_t(-a), count_nodes);
+        // a capture list holds no castling: the masks decide every move
+        if (!legal_before_making(board, side, guard, m)) continue;
+        domove(board, bindex, m, side, 1, last_move);
+        int score = -alphabeta_qs(1 - side, ply + 1, m, int16_t(-b), int16_t(-a), count_nodes,
+                                  kingincheck(board, 1 - side) != 0);
         undomove(board, bindex, m, side, 1, key);
         if (score >= b) return int16_t(score);
         searched++;

@@ -104,6 +104,34 @@ TEST(MoveOrder, SortReadsScoresAsSigned) {
     EXPECT_GT(cmp_move_desc(&list[2], &list[1]), 0);  // -1 sorts after 0, not as 65535
 }
 
+// A short list keeps its ties in list order, sorted at once or picked best-first move by move.
+TEST(MoveOrder, ShortListsKeepTiesSortedOrPicked) {
+    const int scores[] = {3, 5, 3, 5, 1, 5, -2, 5};
+    Move sorted[8], picked[8];
+    for (int i = 0; i < 8; i++) sorted[i] = picked[i] = with_score(Move(i + 1), scores[i]);
+    sort_moves(sorted, 8);
+    for (int i = 0; i < 8; i++) pick_best(picked, i, 8);
+    const Move ids[] = {2, 4, 6, 8, 1, 3, 5, 7};
+    for (int i = 0; i < 8; i++) {
+        EXPECT_EQ(move_id(sorted[i]), ids[i]) << i;
+        EXPECT_EQ(move_id(picked[i]), ids[i]) << i;
+    }
+}
+
+// A long list's ties fall where the partitioning leaves them: the same order with every
+// standard library, as the sort is the engine's own.
+TEST(MoveOrder, LongListTiesFallTheSameEverywhere) {
+    Move list[40];
+    for (int i = 0; i < 40; i++) list[i] = with_score(Move(i + 1), (i * 7) % 5 - 2);
+    sort_moves(list, 40);
+    const std::vector<int> expected = {18, 3,  38, 23, 8,  33, 28, 13, 10, 25, 15, 30, 20, 35,
+                                       5,  40, 22, 2,  27, 32, 37, 17, 12, 7,  19, 24, 39, 14,
+                                       29, 4,  9,  34, 1,  21, 6,  36, 11, 31, 16, 26};
+    std::vector<int> got;
+    for (const Move m : list) got.push_back(int(move_id(m)));
+    EXPECT_EQ(got, expected);
+}
+
 TEST(EnPassant, OnlyRightAfterTheDoubleStep) {
     set_position(START);
     const Move d7d5 = play({"e2e4", "a7a6", "e4e5", "d7d5"});
@@ -302,4 +330,56 @@ TEST(MoveValues, EvalMove) {
     EXPECT_EQ(EvalPieceValues[KING], 0);
     for (int code : {0, 1, KING, EMPTY})
         for (int i = 0; i < 64; i++) EXPECT_EQ(EvalTable[code * 64 + i], 0) << code;
+}
+
+// The exact order the generators emit and the sort leaves them in, ties included: it shapes the
+// search tree, so a change to the generators or to the sort that moves a tie shows here.
+// Lists of more than 16 moves take the sort's partitioning path, shorter ones its insertion.
+TEST(MoveOrder, ExactSequencesTiesIncluded) {
+    enum Kind { LEGAL, CAPTURES, QUIET };
+    struct Row {
+        const char* fen;
+        const char* before;  // moves played first (the last one is the list's last move)
+        Kind kind;
+        const char* expected;
+    };
+    const char* const KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+    const char* const PROMOTIONS = "r3k2r/pP3ppp/8/2pP4/8/8/1p3PPP/R3K2R w KQkq - 0 1";
+    for (const Row& r : {
+             Row{START, "", LEGAL, "g1f3 b1c3 d2d4 e2e4 g1h3 b1a3 b2b4 g2g4 f2f3 e2e3 d2d3 c2c3 f2f4 h2h4 c2c4 a2a4 a2a3 g2g3 h2h3 b2b3"},
+             Row{START, "", QUIET, "b2b3 d2d3 h2h3 g1f3 b1c3 d2d4 e2e4 g1h3 b1a3 b2b4 g2g4 f2f3 e2e3 c2c3 f2f4 h2h4 c2c4 a2a4 g2g3 a2a3"},
+             Row{KIWIPETE, "", LEGAL, "e1c1 e1g1 e2a6 f3f6 g2h3 d5e6 e5f7 e5d7 e5g6 f3h3 d5d6 d2f4 d2e3 e2d3 e2c4 a1d1 g2g4 e2b5 a1c1 h1f1 d2g5 a2a4 a2a3 b2b3 g2g3 e1f1 e1d1 a1b1 h1g1 f3d3 f3f5 f3f4 f3e3 d2c1 c3b5 e5d3 f3g4 e5c4 e5c6 e2f1 e2d1 f3g3 d2h6 f3h5 e5g4 c3d1 c3a4 c3b1"},
+             Row{KIWIPETE, "", CAPTURES, "e2a6 f3f6 g2h3 d5e6 e5g6 e5d7 e5f7 f3h3"},
+             Row{KIWIPETE, "", QUIET, "c3b1 h1g1 c3a4 e1c1 e1g1 d5d6 a1d1 e2c4 e2d3 d2e3 d2f4 g2g4 h1f1 a1c1 e2b5 d2g5 a2a4 g2g3 a2a3 b2b3 e1f1 e1d1 a1b1 f3f5 f3f4 f3e3 f3d3 e5c6 e2d1 f3g4 d2c1 c3b5 e5d3 e5c4 e2f1 f3g3 d2h6 f3h5 e5g4 c3d1"},
+             Row{PROMOTIONS, "", CAPTURES, "b7a8q a1a7"},
+             Row{PROMOTIONS, "", LEGAL, "e1g1 b7a8q b7b8q a1a7 d5d6 a1d1 g2g4 f2f3 h1f1 a1c1 f2f4 h2h4 h2h3 g2g3 a1b1 h1g1 e1d1 e1f1 e1d2 e1e2 a1a2 a1a3 a1a4 a1a5 a1a6"},
+             Row{"4k3/8/8/8/3p4/8/4P3/4K3 w - - 0 1", "e2e4", CAPTURES, "d4e3"},
+             Row{"4k3/8/8/8/1b6/8/8/RN2K1N1 w Q - 0 1", "", LEGAL, "b1c3 b1d2 e1d1 e1f1 e1e2 e1f2"},  // out of check
+         }) {
+        set_position(r.fen);
+        clear_killers_and_counters();
+        Move last = 0;
+        std::string before = r.before;
+        for (size_t at = 0; at < before.size(); at += 5) {
+            const std::string text = before.substr(at, 4);
+            last = play({text.c_str()});
+        }
+        if (r.kind == QUIET) {
+            // a killer pair and a counter move, as a search would leave them at ply 3
+            Move list[MAX_MOVES];
+            const int n = genmoves_quiet(BOARD, BINDEX, list, SOM, last, 3);
+            ASSERT_GE(n, 3);
+            Killers[3][0] = with_score(list[n - 1], 10);
+            Killers[3][1] = with_score(list[n / 2], 5);
+            CounterMoves[sq_from(last)][sq_to(last)] = move_id(list[n - 2]);
+        }
+        const Listed l = r.kind == LEGAL ? general(SOM, last) : r.kind == CAPTURES ? attacks(SOM, last) : quiet(SOM, last, 3);
+        std::string got;
+        for (const Move& m : l.moves) {
+            if (!got.empty()) got += ' ';
+            got += text_of(m);
+        }
+        EXPECT_EQ(got, r.expected) << r.fen << " " << r.before;
+    }
+    clear_killers_and_counters();
 }

@@ -97,7 +97,15 @@ TEST(StrengthLevels, ParametersMoveOneWayWithTheLevel) {
     EXPECT_EQ(strength_params(9999).margin, strength_params(STRENGTH_MAX_ELO).margin);
 }
 
-using StrengthSearch = SearchTest;
+class StrengthSearch : public SearchTest {
+protected:
+    // The test's searches play at the level elo from now on.
+    void play_at(int elo) {
+        SearchLimits limits = search_limits();
+        limits.strength_elo = elo;
+        obey(limits);
+    }
+};
 
 // The rook takes a knight on a7 and leaves the back rank to ...Rd1 mate; one ply of search
 // does not see it and rates the capture best by a knight.
@@ -132,11 +140,6 @@ TEST_F(StrengthSearch, MateInOneIsSeenForEitherSide) {
     }
 }
 
-struct StrengthSetting {
-    StrengthSetting(int elo) { strength_limited = true, strength_elo = elo; }
-    ~StrengthSetting() { strength_limited = false, strength_elo = STRENGTH_MAX_ELO; }
-};
-
 std::string weakened_move(int depth) {
     testing::internal::CaptureStdout();
     const Move m = rootsearch(SOM, depth, 0);
@@ -147,7 +150,7 @@ std::string weakened_move(int depth) {
 TEST_F(StrengthSearch, AboveTwelveHundredNoMoveAllowsMateInOne) {
     position(BACK_RANK);
     EXPECT_EQ(weakened_move(1), "a1a7");  // the full search at one ply walks into it
-    const StrengthSetting level(1250);
+    play_at(1250);
     for (int game = 0; game < 40; game++) {
         position(BACK_RANK);
         EXPECT_NE(weakened_move(1), "a1a7");
@@ -157,7 +160,7 @@ TEST_F(StrengthSearch, AboveTwelveHundredNoMoveAllowsMateInOne) {
 }
 
 TEST_F(StrengthSearch, WeakenedMovesAreLegalAndVary) {
-    const StrengthSetting level(STRENGTH_MIN_ELO);
+    play_at(STRENGTH_MIN_ELO);
     std::set<std::string> moves;
     for (int game = 0; game < 30; game++) {
         position("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
@@ -186,7 +189,7 @@ TEST_F(StrengthSearch, TrivialMovesEndTheSearchEarly) {
         {"7k/8/8/8/8/8/6q1/7K w - - 0 1", "h1g2", "1 "},
         {"4k3/8/8/3q4/8/8/3Q4/4K3 w - - 0 1", "d2d5", "4 "},
     };
-    const StrengthSetting level(1400);
+    play_at(1400);
     for (const Case& c : cases) {
         position(c.fen);
         testing::internal::CaptureStdout();
