@@ -59,6 +59,7 @@ const Command CommandTable[] = {
     {"undo", false, cmd_undo, "take back one ply"},
     {"remove", false, cmd_remove, "take back two plies"},
     {"st", false, cmd_st, "SECONDS: fixed time per move, until the next level"},
+    {"option", false, cmd_option, "UCI_LimitStrength=1, UCI_Elo=N: play at a level of N (800 up)"},
     {"?", false, cmd_nothing, "move now: end the search and play the best move so far"},
     {"analyze", false, cmd_analyze, "analysis mode: search the position without limit, never move"},
     {"exit", false, cmd_exit, "leave analysis mode"},

@@ -12,6 +12,7 @@
 #include "frontend/text.h"
 #include "frontend/xboard.h"
 #include "search/limits.h"
+#include "search/strength.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
@@ -100,6 +101,15 @@ const std::vector<UciOption>& uci_options() {
          [](const std::string& value) {
              int64_t n = 0;
              if (read_spin("Move Overhead", value, 0, MAX_MOVE_OVERHEAD_MS, move_overhead_ms, n)) move_overhead_ms = int(n);
+         }},
+        {"UCI_LimitStrength", "type check default false",
+         [](const std::string& value) { set_check("UCI_LimitStrength", value, strength_limited); }},
+        {"UCI_Elo",
+         "type spin default " + std::to_string(STRENGTH_MAX_ELO) + " min " + std::to_string(STRENGTH_MIN_ELO) +
+             " max " + std::to_string(STRENGTH_MAX_ELO),
+         [](const std::string& value) {
+             int64_t n = 0;
+             if (read_spin("UCI_Elo", value, STRENGTH_MIN_ELO, STRENGTH_MAX_ELO, strength_elo, n)) strength_elo = int(n);
          }},
     };
     return options;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "board/makemove.h"
 #include "board/movegen.h"
@@ -16,6 +17,7 @@
 #include "frontend/notation.h"
 #include "frontend/number_text.h"
 #include "frontend/output.h"
+#include "platform/text_input.h"
 #include "frontend/ponder.h"
 #include "frontend/table_size.h"
 #include "frontend/text.h"
@@ -24,6 +26,7 @@
 #include "search/limits.h"
 #include "search/root.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
@@ -202,5 +205,24 @@ Next cmd_undo(const char*, const char*) {
 
 Next cmd_remove(const char*, const char*) {
     take_back(2);
+    return Next::Continue;
+}
+
+// "option NAME=VALUE", as xboard's init string and gnome-chess's engines.conf send it: the
+// strength settings, named as UCI names them; other names and unreadable values change nothing.
+Next cmd_option(const char*, const char* args) {
+    const std::vector<std::string> words = split_words(args);
+    if (words.empty()) return Next::Continue;
+    const std::string& text = words[0];
+    const size_t eq = text.find('=');
+    if (eq == std::string::npos) return Next::Continue;
+    const std::string name = text.substr(0, eq), value = text.substr(eq + 1);
+    if (equal_ignoring_case(name, "UCI_LimitStrength")) {
+        if (value == "1" || equal_ignoring_case(value, "true")) strength_limited = true;
+        else if (value == "0" || equal_ignoring_case(value, "false")) strength_limited = false;
+    } else if (equal_ignoring_case(name, "UCI_Elo")) {
+        int elo;
+        if (std::sscanf(value.c_str(), "%i", &elo) == 1) strength_elo = std::clamp(elo, STRENGTH_MIN_ELO, STRENGTH_MAX_ELO);
+    }
     return Next::Continue;
 }

@@ -4,6 +4,8 @@
 #include <climits>
 #include <limits>
 
+#include "search/strength.h"
+
 int max_depth = DEFAULT_MAX_DEPTH;
 int max_mem_mb = DEFAULT_MAX_MEM_MB;
 int max_cores = 1;
@@ -12,6 +14,8 @@ double clock_optimum = 0;
 double clock_optimum_for = -1;
 bool own_book = true;
 int search_multipv = 1;
+bool strength_limited = false;
+int strength_elo = STRENGTH_MAX_ELO;
 int search_depth_cap = INT_MAX;
 double search_time_cap = std::numeric_limits<double>::infinity();
 std::atomic<bool> STOP_REQUESTED{false};
@@ -29,6 +33,7 @@ SearchLimits standing_limits() {
     limits.optimum = clock_optimum_for == max_time_per_move ? clock_optimum : 0;
     limits.own_book = own_book;
     limits.multipv = search_multipv;
+    limits.strength_elo = strength_limited ? strength_elo : 0;
     return limits;
 }
 

@@ -25,6 +25,9 @@ extern double max_time_per_move;
 extern bool own_book;
 // Best root lines reported per iteration (UCI's MultiPV); 1 is the single-line search of a game.
 extern int search_multipv;
+// Whether play is weakened (UCI_LimitStrength), and to what level (UCI_Elo; search/strength.h).
+extern bool strength_limited;
+extern int strength_elo;
 // Bounds on every search that a harness may lower to keep runs short (the fuzzer does);
 // the program leaves them open.
 extern int search_depth_cap;
@@ -43,6 +46,8 @@ struct SearchLimits {
     // Analysis reports a new best move once its re-search has its score and line; a game
     // reports it before the re-search, with the score it beat.
     bool analysis_lines = false;
+    // The level to play at below the full strength (search/strength.h); 0: the full search.
+    int strength_elo = 0;
     // The root moves the search may choose from (move identities); none: every legal move.
     // Moves not legal in the position are ignored; when none is left, every move counts.
     int search_moves_count = 0;

@@ -27,6 +27,25 @@ struct RootLine {
 RootLine root_lines[MAX_MOVES], trial_lines[MAX_MOVES];
 int completed_multipv = 0;  // lines of the last completed iteration (0: none completed)
 
+constexpr int OBVIOUS_MIN_DEPTH = 4;  // a weakened search sees this deep before it calls a move obvious
+constexpr int OBVIOUS_GAP = 300;      // centipawns by which the best line leads the next in an obvious move
+
+void keep_iteration(IterationLog& log, int i, int lines) {
+    if (i > PV_MAX) return;
+    log.count[i] = std::min(lines, STRENGTH_MAX_LINES);
+    for (int l = 0; l < log.count[i]; l++) {
+        log.lines[i][l] = {root_lines[l].move, root_lines[l].score, root_lines[l].exact};
+        log.deepest_lines[l] = root_lines[l].line;
+    }
+    log.deepest = i;
+}
+
+// One move far ahead of the rest: a weakened search plays it at once, as a person would.
+bool obvious_move(int i, int lines) {
+    return i >= OBVIOUS_MIN_DEPTH && lines >= 2 && root_lines[1].exact &&
+           root_lines[0].score - root_lines[1].score >= OBVIOUS_GAP;
+}
+
 // The K-th best of the scores searched so far in this iteration.
 int kth_best(int searched, int lines) {
     int scores[MAX_MOVES];
@@ -43,7 +62,7 @@ int kth_best(int searched, int lines) {
 // each completed iteration the best lines are printed, numbered from 1. Returns the best move
 // of the last completed iteration (first when none completed) and leaves its score in score.
 Move search_lines(int side, int depth_limit, Move last_move, const Move* list, int n, Move first, int lines,
-                  int& score) {
+                  int& score, IterationLog* log) {
     const uint64_t k = BOARD[KEY_WORD];
     root_lines[0] = {first, -INF, false, {}};
     set_single_move(root_lines[0].line, first);
@@ -97,7 +116,8 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
         completed_multipv = lines;
         completed = i;
         time_iteration_done(result, score);
-        if (mate_within(score, PLY, running_limits.mate_moves)) break;
+        if (log) keep_iteration(*log, i, lines);
+        if (mate_within(score, PLY, running_limits.mate_moves) || (log && obvious_move(i, lines))) break;
     }
     return result;
 }

@@ -7,6 +7,7 @@
 #include "search/progress.h"
 #include "search/root_parts.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
@@ -31,7 +32,11 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
         ~NodeLimit() { search_node_limit = UINT64_MAX; }
     } node_limit{running_limits.nodes};
     NODECOUNT = 0;
-    time_start(running_limits.budget, running_limits.optimum);
+    // a level below full strength takes a share of the clock; weakened_search chooses its move
+    const bool weakened = strength_weakened(running_limits.strength_elo) && !running_limits.analysis_lines;
+    const StrengthParams level = strength_params(running_limits.strength_elo);
+    const double share = weakened ? strength_move_share(level, strength_rng()) : 1.0;
+    time_start(running_limits.budget * share, running_limits.optimum * share);
     TIMEOUT = 0;
     search_visits = 0;
     SELDEPTH = 0;
@@ -61,6 +66,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     }
 
     report({.kind = SearchReport::Kind::Start});
+    if (weakened) return weakened_search(side, depth_limit, last_move, list, n, first, level, strength_rng());
     if (const int lines = std::min(running_limits.multipv, n); lines > 1) {
         // MultiPV searches on this thread alone: no helper may end or overtake its iterations
         LAST_ITERATION_FINISHED.store(false);

@@ -7,6 +7,7 @@
 #include "search/limits.h"
 #include "search/pv.h"
 #include "search/report.h"
+#include "search/strength.h"
 #include "search/threads.h"
 
 // What the running search obeys, copied from search_limits() when it starts.
@@ -40,8 +41,24 @@ void take_over(const HelperResult& h, int side, Move last_move);
 // MultiPV: iterative deepening that keeps the best `lines` root moves with exact scores.
 // forget_completed_lines starts a search with none completed.
 void forget_completed_lines();
+
+// What a weakened search keeps of its completed iterations, for a choice that may look
+// shallower than the search went: the best lines of each (row i: iteration i, up to PV_MAX)
+// and, of the deepest, the whole line of each.
+struct IterationLog {
+    StrengthLine lines[PV_MAX + 1][STRENGTH_MAX_LINES];
+    int count[PV_MAX + 1];
+    PvLine deepest_lines[STRENGTH_MAX_LINES];
+    int deepest = 0;  // 0: none completed
+};
+
+// MultiPV: iterative deepening that keeps the best `lines` root moves with exact scores. With a
+// log, it keeps the iterations there and ends early on a move any player sees at once.
 Move search_lines(int side, int depth_limit, Move last_move, const Move* list, int n, Move first, int lines,
-                  int& score);
+                  int& score, IterationLog* log = nullptr);
+// The root search of a level below full strength (search/strength.h says how it plays).
+Move weakened_search(int side, int depth_limit, Move last_move, const Move* list, int n, Move first,
+                     const StrengthParams& p, uint64_t& rng);
 // Iterative deepening over the root list, for the main thread (helper 0) or a helper.
 Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_limit, int helper, int& score,
             int& finished);

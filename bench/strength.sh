@@ -1,0 +1,99 @@
+#!/bin/sh
+# Calibration of the strength levels: matches at 10+0.1 from the shared openings, each opening
+# played with colours swapped, and one line per match with W-D-L (of the first engine) and the
+# Elo difference with its 95 % interval. The matches run under fastchess where it runs, else
+# under bench/match.py (a fastchess built for a newer processor stops at once).
+#   bench/strength.sh [-g GAMES] [-c CONCURRENCY] [MATCH ...]
+# MATCH is sf:LEVEL[:OTHER] (this engine at UCI_Elo LEVEL against Stockfish at UCI_Elo OTHER, by
+# default the same; Stockfish goes no lower than 1350; LEVEL "full" for the unlimited engine) or self:LEVEL:OTHER (this engine at LEVEL against itself at OTHER;
+# OTHER may be "full" for the unlimited engine). Without a MATCH it runs the calibration table:
+# 1400 and 1700 against Stockfish, then each level 200 points below the next: 1200 against
+# 1400, 1000 against 1200, 800 against 1000.
+# QUILL (./build/quill), STOCKFISH (stockfish on the path, else /usr/games/stockfish), FASTCHESS
+# and OPENINGS (found beside the repository's checkout by default) may be set in the environment.
+# The PGN of each match is kept in bench/strength-out/.
+set -eu
+games=100 concurrency=3
+while getopts g:c: opt; do
+    case $opt in
+    g) games=$OPTARG ;;
+    c) concurrency=$OPTARG ;;
+    *) exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
+[ $# -gt 0 ] || set -- sf:1400 sf:1700 self:1200:1400 self:1000:1200 self:800:1000
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+find_shared() {
+    for d in "$repo/../shared/tools" "$repo/../../shared/tools"; do
+        [ -e "$d/$1" ] && { echo "$d/$1"; return; }
+    done
+    echo "$1"
+}
+quill=$(realpath "${QUILL:-$repo/build/quill}")
+stockfish=${STOCKFISH:-$(command -v stockfish || echo /usr/games/stockfish)}
+fastchess=${FASTCHESS:-$(find_shared fastchess)}
+openings=$(realpath "${OPENINGS:-$(find_shared openings.epd)}")
+out=$repo/bench/strength-out
+mkdir -p "$out"
+# the engines run where no opening book lies: the openings give the games their variety
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# fastchess's engine words (cmd=C name=N option.O=V) as match.py's (N C O=V)
+as_words() {
+    cmd= name= opts="Hash=16"
+    for w in "$@"; do
+        case $w in
+        cmd=*) cmd=${w#cmd=} ;;
+        name=*) name=${w#name=} ;;
+        option.*) opts="$opts ${w#option.}" ;;
+        esac
+    done
+    echo "$name $cmd $opts"
+}
+use_fastchess=no
+"$fastchess" --version >/dev/null 2>&1 && use_fastchess=yes
+
+quill_at() {  # the fastchess engine arguments of this engine at a level ("full": no limit)
+    if [ "$1" = full ]; then
+        echo "cmd=$quill name=quill-full"
+    else
+        echo "cmd=$quill name=quill-$1 option.UCI_LimitStrength=true option.UCI_Elo=$1"
+    fi
+}
+
+for match in "$@"; do
+    kind=${match%%:*} rest=${match#*:}
+    case $kind in
+    sf) level=${rest%%:*} other=${rest#*:}
+        first=$(quill_at "$level")
+        second="cmd=$stockfish name=stockfish-$other option.UCI_LimitStrength=true option.UCI_Elo=$other" ;;
+    self) level=${rest%%:*} other=${rest#*:}
+        first=$(quill_at "$level")
+        second=$(quill_at "$other") ;;
+    *) echo "unknown match $match" >&2; exit 2 ;;
+    esac
+    name=$kind-$(echo "$rest" | tr : -)
+    log=$out/$name.log pgn=$out/$name.pgn
+    if [ "$use_fastchess" = yes ]; then
+        # shellcheck disable=SC2086 # the engine arguments are words
+        (cd "$work" && "$fastchess" -engine $first -engine $second -each tc=10+0.1 option.Hash=16 \
+            -rounds $((games / 2)) -games 2 -repeat -concurrency "$concurrency" \
+            -openings file="$openings" format=epd order=random -pgnout file="$pgn" >"$log" 2>&1) || true
+        # its last summary: "Elo: E +/- I, ..." and "Games: N, Wins: W, Losses: L, Draws: D, ..."
+        elo=$(grep -E '^Elo:' "$log" | tail -n 1)
+        res=$(grep -E '^Games:' "$log" | tail -n 1)
+        echo "$match $res | $elo" |
+            awk '{
+                for (i = 1; i <= NF; i++) { f = $i; gsub(",", "", f); v[$(i - 1)] = f }
+                printf "%-16s W-D-L %s-%s-%s  Elo %s +/- %s\n", $1, v["Wins:"], v["Draws:"], v["Losses:"], v["Elo:"], v["+/-"]
+            }'
+    else
+        # shellcheck disable=SC2086
+        (cd "$work" && python3 "$repo/bench/match.py" --engine $(as_words $first) --engine $(as_words $second) \
+            --games "$games" --concurrency "$concurrency" --tc 10+0.1 --openings "$openings" \
+            --referee "$stockfish" --pgn "$pgn" 2>"$log") | sed "s/^/$match: /"
+    fi
+done

@@ -1,0 +1,95 @@
+// The strength settings as front ends send them: UCI's setoption and xboard's option command.
+// With the limit off, or at the top level, every search is the full one; on, a level above 1200
+// refuses a capture that one ply of search takes and that lets the opponent mate at once.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "search/strength.h"
+#include "support/engine.h"
+
+namespace {
+
+// The rook takes a knight on a7 and leaves its back rank to ...Rd1 mate.
+const std::string BACK_RANK = "3r2k1/n4ppp/8/8/8/8/5PPP/R5K1 w - - 0 1";
+const std::string TOP = std::to_string(STRENGTH_MAX_ELO);
+
+// "depth score nodes moves" of every search line, UCI's or xboard's, and the move played.
+std::vector<std::string> search_record(const std::string& out) {
+    static const std::regex uci_line(R"(info depth (\d+) seldepth \d+ (?:multipv \d+ )?score cp (-?\d+) time \d+ nodes (\d+) nps \d+ hashfull \d+ pv (.*))");
+    static const std::regex xboard_line(R"((\d+) (-?\d+) \d+ (\d+) ([a-h].*))");
+    std::vector<std::string> v;
+    std::smatch m;
+    for (const std::string& l : split_lines(out)) {
+        if (std::regex_match(l, m, uci_line) || std::regex_match(l, m, xboard_line))
+            v.push_back(m[1].str() + " " + m[2].str() + " " + m[3].str() + " " + m[4].str());
+        else if (l.rfind("bestmove ", 0) == 0 || l.rfind("move ", 0) == 0)
+            v.push_back(l.substr(0, l.find_last_not_of(' ') + 1));  // xboard's move ends in a blank
+    }
+    return v;
+}
+
+std::string played(const std::vector<std::string>& record) { return record.empty() ? "" : record.back(); }
+
+TEST(StrengthOptions, UciSettingsOffOrAtTheTopSearchInFull) {
+    const std::string go = "position fen " + BACK_RANK + "\ngo depth 3\n";
+    const std::vector<std::string> full = search_record(run_quill("uci\n" + go).out);
+    ASSERT_FALSE(full.empty());
+    const char* const settings[] = {
+        "setoption name UCI_Elo value 800\n",
+        "setoption name UCI_LimitStrength value true\nsetoption name UCI_LimitStrength value false\n"
+        "setoption name UCI_Elo value 1300\n",
+        "setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 99999\n",
+        "setoption name UCI_LimitStrength value maybe\nsetoption name UCI_Elo value 1300\n",
+    };
+    for (const char* s : settings) EXPECT_EQ(search_record(run_quill("uci\n" + std::string(s) + go).out), full) << s;
+    EXPECT_EQ(played(full), "bestmove a1c1 ponder a7b5");
+}
+
+TEST(StrengthOptions, LimitedLevelsAvoidTheMateInOneUnderBothProtocols) {
+    const std::string uci_go = "position fen " + BACK_RANK + "\ngo depth 1\n";
+    const std::string xboard_go = "setboard " + BACK_RANK + "\nsd 1\nst 5\ngo\n";
+    // one ply of full search takes the knight
+    EXPECT_EQ(played(search_record(run_quill("uci\n" + uci_go).out)), "bestmove a1a7");
+    EXPECT_EQ(played(search_record(run_quill("xboard\nprotover 2\n" + xboard_go + "quit\n").out)), "move a1a7");
+    struct Row {
+        std::string session;
+        const char* refused;
+    };
+    const Row rows[] = {
+        {"uci\nsetoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1300\n" + uci_go,
+         "bestmove a1a7"},
+        {"uci\nsetoption name uci_elo value 1250\nsetoption name uci_limitstrength value true\n" + uci_go,
+         "bestmove a1a7"},
+        {"xboard\nprotover 2\noption UCI_LimitStrength=1\noption UCI_Elo=1300\n" + xboard_go + "quit\n", "move a1a7"},
+        {"xboard\nprotover 2\noption UCI_Elo=1250\noption UCI_LimitStrength=true\n" + xboard_go + "quit\n",
+         "move a1a7"},
+    };
+    for (const Row& r : rows) {
+        for (int game = 0; game < 5; game++) {
+            const std::string move = played(search_record(run_quill(r.session).out));
+            EXPECT_FALSE(move.empty()) << r.session;
+            EXPECT_NE(move, r.refused) << r.session;
+        }
+    }
+}
+
+TEST(StrengthOptions, XboardSettingsOffOrUnreadableSearchInFull) {
+    const std::string go = "setboard " + BACK_RANK + "\nsd 3\nst 5\ngo\nquit\n";
+    const std::vector<std::string> full = search_record(run_quill("xboard\nprotover 2\n" + go).out);
+    ASSERT_FALSE(full.empty());
+    const char* const settings[] = {
+        "option UCI_Elo=800\n",
+        "option UCI_LimitStrength=1\noption UCI_LimitStrength=0\noption UCI_Elo=1300\n",
+        "option UCI_LimitStrength=1\noption UCI_Elo=99999\n",
+        "option UCI_LimitStrength=yes\noption UCI_Elo=1300\n",
+        "option UCI_LimitStrength=1\noption Elo=1300\noption UCI_Elo=strong\noption UCI_Elo\n",
+    };
+    for (const char* s : settings)
+        EXPECT_EQ(search_record(run_quill("xboard\nprotover 2\n" + std::string(s) + go).out), full) << s;
+    EXPECT_EQ(played(full), "move a1c1");
+}
+
+}  // namespace
