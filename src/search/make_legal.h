@@ -23,3 +23,11 @@ inline bool make_if_legal(Move move, int side, Move last_move, uint64_t saved_ke
     domove(BOARD, BINDEX, move, side, 1, last_move);
     return true;
 }
+
+// Whether a move of the generators is legal, without leaving it made.
+inline bool is_legal(Move move, int side, Move last_move, uint64_t saved_key, const KingGuard& guard) {
+    if (!is_castling(move)) return legal_before_making(BOARD, side, guard, move);
+    if (!make_if_legal(move, side, last_move, saved_key)) return false;
+    undomove(BOARD, BINDEX, move, side, 1, saved_key);
+    return true;
+}
