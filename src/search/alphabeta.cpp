@@ -243,11 +243,13 @@ int16_t alphabeta(int side, int asked_depth, int ply, Move last_move, int16_t al
     if (search_interrupted()) return 0;
     if (ply >= SEARCH_PLY_LIMIT) return static_score(side, kingincheck(board, side), ply);
 
-    // repetition: one earlier occurrence with the same side to move is a draw
+    // repetition: one earlier occurrence with the same side to move is a draw (none can come
+    // before a capture or a pawn move, so right after one nothing is scanned)
     const uint64_t key = board[KEY_WORD];
     Hash_Stack[ply] = key;
-    for (int i = ply, seen = 0; i >= 0; i -= 2)
-        if (Hash_Stack[i] == key && ++seen >= 2) return 0;
+    if (!last_move || (piece_captured(last_move) == EMPTY && piece_from(last_move) != PAWN))
+        for (int i = ply - 2; i >= 0; i -= 2)
+            if (Hash_Stack[i] == key) return 0;
 
     // check and queen-promotion extension
     const bool in_check = kingincheck(board, side) != 0;
