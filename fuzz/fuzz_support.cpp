@@ -2,6 +2,7 @@
 #include "fuzz_support.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "board/attacks.h"
 #include "board/types.h"
@@ -19,6 +20,7 @@
 #include "search/killers.h"
 #include "search/root.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 // A huge "memory" value must make the table halve, not take the machine: allocations above
@@ -44,6 +46,9 @@ void fuzz_start_up() {
     perft_depth = FUZZ_PERFT_DEPTH;
     max_mem_mb = FUZZ_MEM_MB;
     init_engine();
+    // the fuzzer leaves through exit(): helpers still waiting there would hang it on their
+    // pool's condition as it is destroyed
+    std::atexit(end_search_threads);
 }
 
 void fuzz_reset_state() {
@@ -55,6 +60,7 @@ void fuzz_reset_state() {
     position_set = false;
     max_depth = DEFAULT_MAX_DEPTH;
     max_cores = 1;
+    set_search_threads(1);  // a "cores" of one input must not slow every later one
     max_time_per_move = 0.0;
     max_moves = 0;
     time_left_computer = 0.0;

@@ -3,10 +3,11 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <string>
 
-#include "book/polyglot_key.h"
 #include "frontend/game_record.h"
 #include "frontend/input.h"
+#include "frontend/xboard_listen.h"
 #include "frontend/notation.h"
 #include "search/limits.h"
 #include "search/progress.h"
@@ -29,6 +30,21 @@ Analysed analysed;
 bool already_analysed() {
     return analysed.finished && analysed.key == BOARD[KEY_WORD] && analysed.ply == PLY && analysed.side == SOM;
 }
+
+// While an analysis runs "." is answered at once and a line that changes something ends it.
+Heard analysing_react(const std::string& word, const std::string&) {
+    if (word == "quit") return xboard_quit(false);
+    if (search_stopped()) return Heard::Waits;
+    if (word == ".") {
+        print_analysis_status();
+        return Heard::Taken;
+    }
+    if (word == "hint" || word == "bk") return Heard::Taken;
+    if (!xboard_passive(word)) stop_search();
+    return Heard::Waits;
+}
+
+const ListenTable ANALYSING = {analysing_react, xboard_open_search_ends};
 
 }  // namespace
 
@@ -59,8 +75,7 @@ void analyse_if_due() {
     limits.own_book = false;
     limits.analysis_lines = true;
     const LimitsScope scope(limits);
-    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
-    listen(Listening::Analysing);
+    listen(ANALYSING);
     rootsearch(SOM, max_depth, last_move);
     const bool interrupted = STOP_REQUESTED;
     stop_listening();
@@ -68,7 +83,6 @@ void analyse_if_due() {
 }
 
 Next cmd_analyze(const char*, const char*) {
-    analysis_status_printer = print_analysis_status;
     analysing = true;
     analysed = {};
     return Next::Continue;

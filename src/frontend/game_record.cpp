@@ -78,6 +78,15 @@ void play_recorded_move(Move move, Move previous, int replied_before) {
     if (PLY >= HISTORY_SLIDE_AT) slide_down();
 }
 
+void play_game_move(Move move, int replied_before) {
+    // the board's key is the full key of the position (make keeps it so), as the search keys it
+    Hash_Stack[PLY] = BOARD[KEY_WORD];
+    play_recorded_move(move, last_move, replied_before);
+    SOM = 1 - SOM;
+    last_move = move;
+    Hash_Stack[PLY] = BOARD[KEY_WORD];
+}
+
 bool take_back_move() {
     // the record never holds more moves than the game has plies; ply 0 has nothing to take back
     if (record_length == 0 || game_ply() == 0) return false;

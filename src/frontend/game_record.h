@@ -33,6 +33,11 @@ void clear_game_record();
 // take-back of this move returns to. SOM is left for the caller to flip.
 void play_recorded_move(Move move, Move previous, int replied_before);
 
+// Plays move for the side to move onto the game as every protocol does: the key of the
+// position before it kept on Hash_Stack, the move made and recorded (replied_before as for
+// play_recorded_move), SOM flipped, last_move set, and the new position's key on Hash_Stack.
+void play_game_move(Move move, int replied_before);
+
 // Takes back the last recorded move: BOARD, BINDEX, SOM, PLY, Hash_Stack[PLY], last_move and
 // engine_replied are as they were before it. False, with nothing changed, when there is none.
 bool take_back_move();

@@ -2,9 +2,7 @@
 #include "frontend/input.h"
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -15,12 +13,7 @@
 #include "search/limits.h"
 #include "search/timeman.h"
 
-double (*ponder_hit_budget)(double time_left_cs) = nullptr;
-void (*analysis_status_printer)() = nullptr;
-
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct Input {
     std::mutex lock;
@@ -30,18 +23,9 @@ struct Input {
     bool script = false;
     std::thread reader;
 
-    Listening mode = Listening::Idle;
-    bool until_stop = false;  // a UCI search that only "stop" ends
-    bool stopped = false;     // this search was asked to end; later lines wait for the loop
-    bool quitting = false;    // "quit" (or the end of input) came during a search
-
-    std::string ponder_text;
-    bool hit = false;
-    bool ponder_outcome = false;  // a hit or a stop has come
-    double ponder_clock_cs = -1;  // from a "time" line during the ponder
-
-    // a UCI ponder search: "ponderhit" gives it the go's budget, counted from the hit
-    UciPonder uci_ponder;
+    const ListenTable* table = nullptr;  // the running search's; none: every line waits
+    bool stopped = false;                // this search was asked to end
+    bool quitting = false;               // "quit" (or the end of input) came during a search
 
     std::string current;  // the line the xboard loop takes pieces from
     size_t offset = 0;
@@ -51,81 +35,13 @@ struct Input {
 // Never destroyed: the reader may still sit in a read when the program exits.
 Input& in_q = *new Input;
 
-// Lines that change nothing a search depends on: they wait for the loop without ending an
-// analysis or a ponder search.
-bool passive(const std::string& word) {
-    static const char* const words[] = {"time", "otim",     "post",     "nopost", "computer", "name", "rating",
-                                        "ics",  "accepted", "rejected", "random", "hard",     ".",    "hint",
-                                        "bk",   "xboard",   "protover", "?"};
-    return std::any_of(std::begin(words), std::end(words), [&word](const char* w) { return word == w; });
-}
-
-void request_stop() {
-    STOP_REQUESTED = true;
-    in_q.stopped = true;
-    in_q.ponder_outcome = true;
-}
-
 // How the running search meets one line (with the lock held); true when the line is taken
-// here and never reaches the loop.
+// and never reaches the loop.
 bool react(const std::string& raw) {
-    if (in_q.mode == Listening::Idle) return false;
+    if (!in_q.table) return false;
     std::string word, arg;
     first_two_words(raw.c_str(), word, arg);
-    if (word == "quit") {
-        // a script's quit ends the program when its turn comes; it only stops what would wait
-        if (in_q.mode != Listening::Thinking || !in_q.script) request_stop();
-        if (in_q.mode == Listening::Uci || !in_q.script) in_q.quitting = true;
-        return false;
-    }
-    if (in_q.mode == Listening::Uci) {
-        // answered at once, whatever waits in the queue
-        if (word == "isready") {
-            std::fputs("readyok\n", stdout);
-            return true;
-        }
-        if (word == "stop") {
-            request_stop();
-            return true;
-        }
-        if (word == "ponderhit") {
-            if (in_q.uci_ponder.on && !in_q.stopped) {
-                in_q.uci_ponder.on = false;
-                in_q.until_stop = in_q.uci_ponder.until_stop_after_hit;
-                ponder_hit(Clock::now(), in_q.uci_ponder.hit_budget);
-            }
-            return true;
-        }
-        return false;
-    }
-    if (in_q.stopped) return false;
-    switch (in_q.mode) {
-        case Listening::Thinking:
-            if (word != "?" || in_q.script) return false;
-            request_stop();
-            return true;
-        case Listening::Analysing:
-            if (word == ".") {
-                if (analysis_status_printer) analysis_status_printer();
-                return true;
-            }
-            if (word == "hint" || word == "bk") return true;
-            if (!passive(word)) request_stop();
-            return false;
-        case Listening::Pondering:
-            if (word == "time") in_q.ponder_clock_cs = std::strtod(arg.c_str(), nullptr);
-            if (word.find("usermove") != std::string::npos && equal_ignoring_case(arg, in_q.ponder_text)) {
-                in_q.hit = true;
-                in_q.ponder_outcome = true;
-                in_q.mode = Listening::Thinking;
-                ponder_hit(Clock::now(), ponder_hit_budget ? ponder_hit_budget(in_q.ponder_clock_cs) : 0.0);
-                return true;
-            }
-            if (!passive(word)) request_stop();
-            return false;
-        default:
-            return false;
-    }
+    return in_q.table->react(word, arg) == Heard::Taken;
 }
 
 void read_input(FILE* in) {
@@ -137,17 +53,10 @@ void read_input(FILE* in) {
     }
     std::lock_guard<std::mutex> guard(in_q.lock);
     in_q.ended = true;
-    switch (in_q.mode) {
-        case Listening::Idle: break;
-        case Listening::Uci:
-            if (in_q.until_stop) request_stop();
-            break;
-        case Listening::Thinking:
-            if (in_q.script) break;
-            [[fallthrough]];
-        default:  // nothing is left to end a ponder or an analysis, and nobody waits for the move
-            request_stop();
-            if (!in_q.script) in_q.quitting = true;
+    if (in_q.table) {
+        const AtEnd end = in_q.table->at_end();
+        if (end != AtEnd::Runs) stop_search();
+        if (end == AtEnd::Quits) quit_after_search();
     }
     in_q.changed.notify_all();
 }
@@ -169,8 +78,8 @@ void input_open(FILE* in, bool script) {
     {
         std::lock_guard<std::mutex> guard(in_q.lock);
         in_q.lines.clear();
-        in_q.ended = in_q.stopped = in_q.quitting = in_q.until_stop = in_q.have_current = false;
-        in_q.mode = Listening::Idle;
+        in_q.ended = in_q.stopped = in_q.quitting = in_q.have_current = false;
+        in_q.table = nullptr;
         in_q.script = script;
     }
     in_q.reader = std::thread(read_input, in);
@@ -204,28 +113,28 @@ bool next_whole_line(std::string& line) {
     return true;
 }
 
-void listen(Listening what, bool until_stop) {
+void listen(const ListenTable& table) {
     std::lock_guard<std::mutex> guard(in_q.lock);
-    if (what != Listening::Uci) time_forget_hit();
+    time_forget_hit();
     STOP_REQUESTED = false;
-    in_q.mode = what;
-    in_q.until_stop = until_stop;
-    in_q.stopped = in_q.hit = in_q.ponder_outcome = false;
-    in_q.ponder_clock_cs = -1;
+    in_q.table = &table;
+    in_q.stopped = false;
     // what is already waiting meets the search as if it came now
     for (auto it = in_q.lines.begin(); it != in_q.lines.end();) {
         if (react(*it)) it = in_q.lines.erase(it);
         else ++it;
     }
-    if (in_q.quitting) request_stop();
+    if (in_q.quitting) stop_search();
     if (in_q.ended) {
-        if (what == Listening::Uci ? until_stop : (what != Listening::Thinking || !in_q.script)) request_stop();
+        const AtEnd end = table.at_end();
+        if (end != AtEnd::Runs) stop_search();
+        if (end == AtEnd::Quits) quit_after_search();
     }
 }
 
 void stop_listening() {
     std::lock_guard<std::mutex> guard(in_q.lock);
-    in_q.mode = Listening::Idle;
+    in_q.table = nullptr;
     in_q.changed.notify_all();
 }
 
@@ -234,40 +143,23 @@ bool quit_pending() {
     return in_q.quitting;
 }
 
-void set_ponder_move(const char* text) {
+void wait_for_reader(bool (*done)()) {
+    std::unique_lock<std::mutex> guard(in_q.lock);
+    in_q.changed.wait(guard, [done] { return in_q.ended || done(); });
+}
+
+void with_reader_lock(void (*change)()) {
     std::lock_guard<std::mutex> guard(in_q.lock);
-    in_q.ponder_text = text;
+    change();
 }
 
-bool ponder_was_hit() {
-    std::lock_guard<std::mutex> guard(in_q.lock);
-    return in_q.hit;
+void stop_search() {
+    STOP_REQUESTED = true;
+    in_q.stopped = true;
 }
 
-void wait_for_ponder_outcome() {
-    std::unique_lock<std::mutex> guard(in_q.lock);
-    in_q.changed.wait(guard, [] { return in_q.ponder_outcome; });
-}
+void quit_after_search() { in_q.quitting = true; }
 
-void listen_uci(bool until_stop, const UciPonder& ponder) {
-    time_forget_hit();
-    {
-        std::lock_guard<std::mutex> guard(in_q.lock);
-        in_q.uci_ponder = ponder;
-    }
-    listen(Listening::Uci, until_stop);
-}
+bool search_stopped() { return in_q.stopped; }
 
-void wait_for_uci_answer(bool proven) {
-    std::unique_lock<std::mutex> guard(in_q.lock);
-    if (proven) {
-        in_q.uci_ponder.until_stop_after_hit = false;
-        if (!in_q.uci_ponder.on) in_q.until_stop = false;
-    }
-    in_q.changed.wait(guard, [] { return !in_q.until_stop || in_q.stopped || in_q.ended; });
-}
-
-void wait_for_stop() {
-    std::unique_lock<std::mutex> guard(in_q.lock);
-    in_q.changed.wait(guard, [] { return STOP_REQUESTED.load() || in_q.ended; });
-}
+bool reading_script() { return in_q.script; }

@@ -1,18 +1,10 @@
 // The one reader of standard input. A thread reads whole lines into a queue that both
-// protocols' loops consume, so that a search can react to what arrives while it runs.
+// protocols' loops consume, so that a search can react to what arrives while it runs: the
+// protocol that starts a search hands the reader the table of words that search listens for.
 #pragma once
 
 #include <cstdio>
 #include <string>
-
-// What the running search listens for; the reader meets each line that arrives with it.
-enum class Listening {
-    Idle,       // no search: every line waits for the loop
-    Thinking,   // a game search on the engine's time: "?" moves now, "quit" ends it
-    Pondering,  // on the opponent's time: the expected move is a hit, most else stops it
-    Analysing,  // "." is answered at once, a change of position stops it
-    Uci,        // "stop", "ponderhit" and "isready" are answered at once, "quit" ends it
-};
 
 // Starts the reader on in. A script (a regular file, or a stream bound to end) is read as a
 // batch: its lines do not interrupt a game search and its end does not stop one.
@@ -29,38 +21,47 @@ bool next_piece(char* piece, int size);
 // and without its line end. False when the input has ended.
 bool next_whole_line(std::string& line);
 
+// What a line heard during a search does.
+enum class Heard {
+    Taken,  // answered (or acted on) at once: it never reaches the loop
+    Waits,  // it waits in the queue for the loop, after the search
+};
+// What the end of the input does to a search.
+enum class AtEnd {
+    Runs,   // the search goes on to its own end
+    Stops,  // the search ends; the loop then meets the end of the input
+    Quits,  // the search ends and its result is dropped: the program ends
+};
+
+// The words one kind of search listens for. The reader calls react with the first two words of
+// each line that arrives while the search runs (and of each line already waiting when it
+// begins), and at_end when the input ends, both with its lock held: they may call the "table
+// calls" below, and nothing that takes the lock.
+struct ListenTable {
+    Heard (*react)(const std::string& word, const std::string& arg);
+    AtEnd (*at_end)();
+};
+
 // A search begins: STOP_REQUESTED is cleared, no ponder hit is pending, and the lines already
-// waiting meet the reactions.
-void listen(Listening what, bool until_stop = false);
+// waiting meet table. A "quit" that came during an earlier search, or an input that has ended
+// (unless at_end says the search runs), stops it at once; an end that quits quits.
+void listen(const ListenTable& table);
 // The search is over: every later line waits for the loop again.
 void stop_listening();
-// "quit" arrived during a search, or the input ended (outside a script): the program ends.
+// "quit" arrived during a search, or the input ended with AtEnd::Quits: the program ends.
 bool quit_pending();
+// Blocks until done() holds or the input has ended; done is called with the lock held (so it
+// reads what the tables write) each time a line or the end has been met.
+void wait_for_reader(bool (*done)());
+// Runs change with the lock held: a protocol changes what its table reads, while it may react.
+void with_reader_lock(void (*change)());
 
-// Pondering: the text of the expected move; a "usermove" of it during the ponder search is
-// a hit, and the search goes on as Thinking with the budget from ponder_hit_budget, counted
-// from the hit (time_left_cs: the clock of a "time" line that came during the ponder, or -1).
-void set_ponder_move(const char* text);
-bool ponder_was_hit();
-extern double (*ponder_hit_budget)(double time_left_cs);
-// Blocks until the ponder search has an outcome: a hit, or a line that stops it.
-void wait_for_ponder_outcome();
-// Blocks until a "stop" (or "quit", or the end of input) has asked the UCI search to end.
-void wait_for_stop();
-
-// A UCI "go ponder": searched with no budget until "ponderhit", which gives it hit_budget
-// seconds counted from the hit; after the hit it waits for "stop" only if until_stop_after_hit.
-struct UciPonder {
-    bool on = false;
-    double hit_budget = 0;
-    bool until_stop_after_hit = false;
-};
-// A UCI search begins (listen for Listening::Uci): until_stop, it answers only on request.
-void listen_uci(bool until_stop, const UciPonder& ponder);
-// Blocks until the UCI search may answer: at once, unless it waits for a request ("infinite",
-// or a ponder search before its hit); then until "stop", the hit or the end of input.
-// proven: a mate the go asked for was proven, which needs no "stop".
-void wait_for_uci_answer(bool proven);
-
-// Answers "." during an analysis; set by the analysis unit.
-extern void (*analysis_status_printer)();
+// ---- table calls (with the lock held) ----
+// Asks the running search to end (STOP_REQUESTED); later lines wait for the loop.
+void stop_search();
+// The program ends once the search is over ("quit" came).
+void quit_after_search();
+// stop_search() was called since the search began.
+bool search_stopped();
+// The input is a script (see input_open).
+bool reading_script();

@@ -2,18 +2,22 @@
 #include "frontend/ponder.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
-#include "book/polyglot_key.h"
 #include "frontend/analysis.h"
 #include "frontend/game.h"
 #include "frontend/input.h"
 #include "frontend/notation.h"
 #include "frontend/output.h"
+#include "frontend/text.h"
 #include "search/limits.h"
 #include "frontend/xboard_clock.h"
+#include "frontend/xboard_listen.h"
 #include "search/pv.h"
 #include "search/root.h"
 #include "search/search_state.h"
+#include "search/timeman.h"
 
 bool ponder_on = false;
 
@@ -27,6 +31,33 @@ double own_budget = 0.0;  // the budget of the engine's next move as it stood be
 // the engine had.
 double hit_budget(double time_left_cs) { return budget_for_clock(time_left_cs, own_budget); }
 
+// What the reader met during the ponder search (read and written with its lock held).
+struct PonderWatch {
+    std::string expected;  // the text of the expected move
+    bool hit = false;      // it came: the search goes on as the game search
+    double clock_cs = -1;  // from a "time" line during the ponder
+};
+PonderWatch watch;
+
+// The expected move as "usermove" is a hit; most other lines stop the search.
+Heard pondering_react(const std::string& word, const std::string& arg) {
+    if (watch.hit) return XBOARD_THINKING.react(word, arg);
+    if (word == "quit") return xboard_quit(false);
+    if (search_stopped()) return Heard::Waits;
+    if (word == "time") watch.clock_cs = std::strtod(arg.c_str(), nullptr);
+    if (word.find("usermove") != std::string::npos && equal_ignoring_case(arg, watch.expected)) {
+        watch.hit = true;
+        ponder_hit(SearchClock::now(), hit_budget(watch.clock_cs));
+        return Heard::Taken;
+    }
+    if (!xboard_passive(word)) stop_search();
+    return Heard::Waits;
+}
+
+AtEnd pondering_at_end() { return watch.hit ? XBOARD_THINKING.at_end() : xboard_open_search_ends(); }
+
+const ListenTable PONDERING = {pondering_react, pondering_at_end};
+
 // One ponder search; true when it was hit and the engine has answered with a move.
 bool ponder_once(Move expected) {
     if (!ponder_on || force_mode || analysing) return false;
@@ -34,18 +65,12 @@ bool ponder_once(Move expected) {
     if (!m) return false;
 
     char text[MOVE_TEXT_SIZE];
-    move2alg(m, text);
-    if (text[4] == ' ') text[4] = 0;
-    set_ponder_move(text);
-    ponder_hit_budget = hit_budget;
+    move_text(m, text);
+    watch = {text, false, -1};  // no search runs: the reader reads it only once listen locks
 
     // the expected move is made as "usermove" in force mode makes it, and taken back on a miss
     const int replied_before = engine_replied;
-    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
-    play_recorded_move(m, last_move, replied_before);
-    SOM = 1 - SOM;
-    last_move = m;
-    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, m);
+    play_game_move(m, replied_before);
 
     own_budget = max_time_per_move;
     SearchLimits limits = standing_limits();
@@ -53,12 +78,13 @@ bool ponder_once(Move expected) {
     Move best;
     {
         const LimitsScope scope(limits);
-        listen(Listening::Pondering);
+        listen(PONDERING);
         best = rootsearch(SOM, max_depth, m);
     }
-    wait_for_ponder_outcome();  // at once when a hit or a stop ended the search
-    const bool hit = ponder_was_hit();
+    // at once when a hit or a stop ended the search
+    wait_for_reader([] { return watch.hit || search_stopped(); });
     stop_listening();
+    const bool hit = watch.hit;
 
     if (!hit || quit_pending()) {
         take_back_move();
@@ -68,15 +94,10 @@ bool ponder_once(Move expected) {
     print_board();
     engine_replied = 1;
     if (!best) return false;
-    play_recorded_move(best, m, replied_before);
+    play_game_move(best, replied_before);
     print_board();
-    char reply[MOVE_TEXT_SIZE];
-    move2alg(best, reply);
-    std::printf("move %s\n", reply);
-    std::fflush(stdout);
+    print_movealg(best);
     std::printf("\neval score = %i\n", best_score);
-    SOM = 1 - SOM;
-    last_move = best;
     note_engine_move(best);
     return true;
 }

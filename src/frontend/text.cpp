@@ -4,6 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace {
+
+char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+}  // namespace
+
 bool is_blank_line(const char* text) {
     while (*text && is_blank(*text)) text++;
     return *text == 0;
@@ -41,6 +47,13 @@ void first_two_words(const char* text, std::string& word, std::string& arg) {
     };
     take(word);
     take(arg);
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
+    return true;
 }
 
 int64_t to_integer(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }

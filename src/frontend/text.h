@@ -1,10 +1,11 @@
-// Words of a command line: the one blank test and the ways the commands take their words.
-// (The case-free compare is equal_ignoring_case, platform/text_input.h.)
+// Words of a command line: the one blank test, the ways the commands take their words, and
+// the one case-free compare.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -17,5 +18,7 @@ std::vector<std::string> split_words(const char* text);
 bool first_word(const char* text, char* word, size_t size);
 // Words 0 and 1 of text (empty when missing).
 void first_two_words(const char* text, std::string& word, std::string& arg);
+// Equal but for the case of ASCII letters.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
 // The leading integer of text (0 when there is none).
 int64_t to_integer(const std::string& text);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "board/divide.h"
 #include "board/movegen.h"
-#include "book/polyglot_key.h"
 #include "search/timeman.h"
 #include "frontend/fen.h"
 #include "frontend/game_record.h"
@@ -20,6 +20,7 @@
 #include "frontend/output.h"
 #include "frontend/text.h"
 #include "frontend/uci_info.h"
+#include "frontend/uci_listen.h"
 #include "frontend/uci_options.h"
 #include "platform/text_input.h"
 #include "search/limits.h"
@@ -60,12 +61,8 @@ void uci_position(const char* args) {
             std::printf("info string illegal move %s\n", words[i].c_str());
             break;
         }
-        Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
-        play_recorded_move(m, last_move, engine_replied);
-        SOM = 1 - SOM;
-        last_move = m;
+        play_game_move(m, engine_replied);
     }
-    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
 }
 
 namespace {
@@ -91,12 +88,40 @@ void set_search_moves(const std::vector<std::string>& texts, SearchLimits& limit
     if (!texts.empty() && count == 0) std::printf("info string no legal move in searchmoves\n");
 }
 
+// "go perft N": the leaves below each root move, one "move: count" line each sorted by move,
+// a blank line and the total; no bestmove. "stop" abandons the count without a line, "quit"
+// (and the end of input) ends the program. False when the program is to end.
+bool uci_perft(int depth) {
+    listen_uci(false, UciPonder{});
+    static RootMoveLeaves counts[MAX_MOVES];
+    const int n = perft_divide(SOM, depth, last_move, counts, &STOP_REQUESTED);
+    stop_listening();
+    if (quit_pending()) return false;
+    if (n < 0) return true;
+    std::vector<std::pair<std::string, uint64_t>> lines;
+    uint64_t total = depth < 1 ? 1 : 0;
+    for (int i = 0; i < n; i++) {
+        char move[MOVE_TEXT_SIZE];
+        move_text(counts[i].move, move);
+        lines.emplace_back(move, counts[i].leaves);
+        total += counts[i].leaves;
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const auto& [move, leaves] : lines) text += move + ": " + std::to_string(leaves) + "\n";
+    text += "\nNodes searched: " + std::to_string(total) + "\n";
+    std::fputs(text.c_str(), stdout);  // one write, so a "readyok" cannot split it
+    std::fflush(stdout);
+    return true;
+}
+
 // Searches and prints the bestmove; false when "quit" came during the search. "go ponder"
 // searches without a budget until "ponderhit" (then the go's own limits apply, counted from
 // the hit) or "stop" (then the bestmove comes at once).
 bool uci_go(const char* args) {
     if (!position_set) uci_position("startpos");
     GoLimits limits = parse_go(args);
+    if (limits.perft >= 0) return uci_perft(limits.perft);
     const bool ponder = limits.ponder;
     limits.ponder = false;  // the plan is the one that holds from the ponder hit
     const SearchPlan plan = plan_search(limits, SOM, max_depth);
@@ -113,12 +138,12 @@ bool uci_go(const char* args) {
     search.budget = ponder ? UNLIMITED_BUDGET : plan.budget;
     search.nodes = plan.nodes;
     search.mate_moves = plan.mate_moves;
-    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
     Move best;
     {
         const LimitsScope scope(search);
         best = rootsearch(SOM, plan.depth, last_move);
     }
+    if (best && plan.nodes != UINT64_MAX) print_nodes_used();
     if (best) print_line_of(best);
     // a mate asked for and proven needs no "stop" (a ponder search still waits for its hit)
     wait_for_uci_answer(!from_book && mate_within(best_score, PLY, plan.mate_moves));

@@ -23,5 +23,5 @@ void uci_position(const char* args);
 
 Next cmd_uci(const char* line, const char* args);
 // Runs UCI commands from the shared input until "quit" or the end of input. While a search
-// runs, "stop", "quit" and "isready" are answered at once (see frontend/input.h).
+// runs, "stop", "quit" and "isready" are answered at once (see frontend/uci_listen.h).
 void run_uci_commands();

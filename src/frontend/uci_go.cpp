@@ -14,7 +14,7 @@ namespace {
 
 bool is_go_word(const std::string& word) {
     static const char* const words[] = {"searchmoves", "ponder", "wtime", "btime", "winc",  "binc",
-                                        "movestogo",   "depth",  "nodes", "mate",  "movetime", "infinite"};
+                                        "movestogo",   "depth",  "nodes", "mate",  "movetime", "infinite", "perft"};
     return std::any_of(std::begin(words), std::end(words), [&word](const char* w) { return word == w; });
 }
 
@@ -34,6 +34,8 @@ GoLimits parse_go(const char* args) {
         }
         // a depth that is missing, unreadable or not positive still answers: one ply
         else if (w[i] == "depth") g.depth = int(std::clamp<int64_t>(v, 1, MAX_PLY));
+        // a perft depth that is missing or unreadable counts the position itself
+        else if (w[i] == "perft") g.perft = int(std::clamp<int64_t>(v, 0, MAX_PLY));
         else if (!has_value) continue;
         else if (w[i] == "wtime") g.time_ms[WHITE] = v;
         else if (w[i] == "btime") g.time_ms[BLACK] = v;

@@ -17,6 +17,7 @@ struct GoLimits {
     bool infinite = false;
     bool ponder = false;
     std::vector<std::string> search_moves;  // as given, not yet checked
+    int perft = -1;                 // "go perft N": count the move tree to depth N (-1: a search)
 };
 
 struct SearchPlan {

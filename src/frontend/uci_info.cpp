@@ -33,6 +33,16 @@ PvLine last_line;
 
 void print_uci_report(const SearchReport& r) {
     if (r.kind == SearchReport::Kind::Start) return;
+    if (r.kind == SearchReport::Kind::RootMove) {
+        // "info depth D currmove M currmovenumber K", once the search has run a while: GUIs
+        // show the move being searched
+        if (r.time < ROOT_MOVE_LINES_AFTER) return;
+        std::string text = "info depth " + std::to_string(r.depth) + " currmove ";
+        append_move(text, r.move);
+        text += " currmovenumber " + std::to_string(r.move_number) + "\n";
+        std::fputs(text.c_str(), stdout);
+        return;
+    }
     printed_lines = true;
     last_report = r;
     last_line = *r.line;
@@ -84,6 +94,12 @@ void print_line_of(Move best) {
     append_move(text, best);
     text += '\n';
     std::fputs(text.c_str(), stdout);
+}
+
+void print_nodes_used() {
+    if (from_book || root_completed_depth() == 0 || (printed_lines && last_report.nodes >= search_node_count())) return;
+    update_elapsed();
+    report_completed_line();
 }
 
 void print_bestmove(Move move) {

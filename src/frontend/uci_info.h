@@ -6,6 +6,8 @@
 #include "board/types.h"
 #include "search/report.h"
 
+// Seconds into a search after which each root move's search is announced (currmove).
+constexpr double ROOT_MOVE_LINES_AFTER = 1.0;
 // The printer "uci" registers: "info depth D seldepth S [multipv K] score cp|mate X
 // [lowerbound|upperbound] time T nodes N nps R hashfull H pv M1 M2 ...".
 void print_uci_report(const SearchReport& r);
@@ -16,6 +18,9 @@ void uci_search_begins();
 // other than the first) the last completed iteration's line is printed again; a book move, or
 // a search that completed no iteration, gets a line with the move alone.
 void print_line_of(Move best);
+// After a search that a node limit ended inside an iteration: the last completed iteration's
+// line again, with every node the search used (nothing when the last line shows them all).
+void print_nodes_used();
 // "bestmove M [ponder P]", or "bestmove 0000" without a legal move.
 void print_bestmove(Move move);
 // "cp S" or "mate M" (moves, negative when the side to move is mated) for a root score.

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_input.h"
+#include "frontend/number_text.h"
+#include "frontend/table_size.h"
 #include "frontend/text.h"
 #include "frontend/xboard.h"
 #include "search/limits.h"
@@ -25,11 +26,49 @@ struct UciOption {
     void (*set)(const std::string& value);
 };
 
-bool parse_check(const std::string& value, bool& into) {
+void say(const std::string& text) { std::fputs(("info string " + text + "\n").c_str(), stdout); }
+
+// A check's value, "true" or "false" in any case; anything else leaves it as it was and says so.
+void set_check(const char* name, const std::string& value, bool& into) {
     if (equal_ignoring_case(value, "true")) into = true;
     else if (equal_ignoring_case(value, "false")) into = false;
-    else return false;
+    else say(std::string(name) + ": " + (value.empty() ? "no value" : value + " is not true or false") + ", left at " +
+             (into ? "true" : "false"));
+}
+
+// A spin's value read as a whole number; when it is not one the option keeps its value, and
+// says so.
+bool spin_number(const char* name, const std::string& value, int64_t current, NumberText& n) {
+    n = read_integer(value, 10);
+    if (n.found && n.whole) return true;
+    say(std::string(name) + ": " + (value.empty() ? "no value" : value + " is not a number") + ", left at " +
+        std::to_string(current));
+    return false;
+}
+
+// "Hash: 0 is below 1, set to 1": a value outside the bounds takes the nearest one.
+void say_bound_taken(const char* name, const NumberText& n, int64_t taken, const char* why = "") {
+    say(std::string(name) + ": " + std::string(n.digits) + (n.value < taken ? " is below " : " is above ") +
+        std::to_string(taken) + why + ", set to " + std::to_string(taken));
+}
+
+bool read_spin(const char* name, const std::string& value, int64_t min, int64_t max, int64_t current, int64_t& into) {
+    NumberText n;
+    if (!spin_number(name, value, current, n)) return false;
+    into = std::clamp(n.value, min, max);
+    if (into != n.value) say_bound_taken(name, n, into);
     return true;
+}
+
+// Hash: within the spin's bounds and what this machine can give.
+void set_hash(const std::string& value) {
+    NumberText n;
+    if (!spin_number("Hash", value, max_mem_mb, n)) return;
+    const TableSize size = table_size_for(n.value);
+    if (size.limit != SizeLimit::None)
+        say_bound_taken("Hash", n, size.mb, size.limit == SizeLimit::Machine ? ", what this machine can give" : "");
+    max_mem_mb = int(size.mb);
+    init_tt();
 }
 
 const std::vector<UciOption>& uci_options() {
@@ -37,24 +76,22 @@ const std::vector<UciOption>& uci_options() {
         {"Hash",
          "type spin default " + std::to_string(DEFAULT_MAX_MEM_MB) + " min " + std::to_string(MIN_MEM_MB) + " max " +
              std::to_string(MAX_MEM_MB),
-         [](const std::string& value) {
-             if (value.empty()) return;
-             max_mem_mb = int(std::clamp(to_integer(value), MIN_MEM_MB, MAX_MEM_MB));
-             init_tt();
-         }},
+         set_hash},
         {"Clear Hash", "type button", [](const std::string&) { init_tt(); }},
-        {"OwnBook", "type check default true", [](const std::string& value) { parse_check(value, own_book); }},
+        {"OwnBook", "type check default true", [](const std::string& value) { set_check("OwnBook", value, own_book); }},
         {"Threads", "type spin default 1 min 1 max " + std::to_string(MAX_SEARCH_THREADS),
          [](const std::string& value) {
-             if (value.empty()) return;
-             max_cores = int(std::clamp<int64_t>(to_integer(value), 1, MAX_SEARCH_THREADS));
+             int64_t n = 0;
+             if (!read_spin("Threads", value, 1, MAX_SEARCH_THREADS, max_cores, n)) return;
+             max_cores = int(n);
              set_search_threads(max_cores);
          }},
         {"MultiPV", "type spin default 1 min 1 max " + std::to_string(MAX_MULTI_PV),
          [](const std::string& value) {
-             if (!value.empty()) search_multipv = int(std::clamp<int64_t>(to_integer(value), 1, MAX_MULTI_PV));
+             int64_t n = 0;
+             if (read_spin("MultiPV", value, 1, MAX_MULTI_PV, search_multipv, n)) search_multipv = int(n);
          }},
-        {"Ponder", "type check default false", [](const std::string& value) { parse_check(value, ponder_option); }},
+        {"Ponder", "type check default false", [](const std::string& value) { set_check("Ponder", value, ponder_option); }},
     };
     return options;
 }
@@ -78,5 +115,6 @@ void uci_setoption(const std::vector<std::string>& words) {
         else if (into) *into += (into->empty() ? "" : " ") + words[i];
     }
     for (const UciOption& o : uci_options())
-        if (equal_ignoring_case(name, o.name)) o.set(value);
+        if (equal_ignoring_case(name, o.name)) return o.set(value);
+    say("no such option: " + name);
 }

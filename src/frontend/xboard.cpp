@@ -4,20 +4,23 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "book/polyglot_key.h"
 #include "search/timeman.h"
 #include "frontend/fen.h"
 #include "frontend/analysis.h"
 #include "frontend/game_record.h"
 #include "frontend/input.h"
 #include "frontend/notation.h"
+#include "frontend/number_text.h"
 #include "frontend/output.h"
 #include "frontend/ponder.h"
+#include "frontend/table_size.h"
 #include "frontend/text.h"
 #include "frontend/xboard_clock.h"
+#include "frontend/xboard_listen.h"
 #include "search/limits.h"
 #include "search/root.h"
 #include "search/search_state.h"
@@ -47,7 +50,7 @@ void take_back(int plies) {
 // A game search: while it runs, "?" ends it with the best move so far and "quit" ends it for
 // good (then the move is not played).
 Move think(Move last) {
-    listen(Listening::Thinking);
+    listen(XBOARD_THINKING);
     const Move best = rootsearch(SOM, max_depth, last);
     stop_listening();
     return best;
@@ -99,9 +102,37 @@ Next cmd_sd(const char*, const char* args) {
     return Next::Continue;
 }
 
+namespace {
+
+// "above the maximum of 65536 MB": why a size was not taken as asked.
+std::string size_limit_text(const TableSize& size) {
+    const std::string mb = std::to_string(size.mb) + " MB";
+    switch (size.limit) {
+        case SizeLimit::Minimum: return "below the minimum of " + mb;
+        case SizeLimit::Maximum: return "above the maximum of " + mb;
+        case SizeLimit::Machine: return "above the " + mb + " this machine can give";
+        case SizeLimit::None: break;
+    }
+    return "";
+}
+
+}  // namespace
+
+// An unreadable number keeps the size; either way the table is built afresh. A size that was
+// not taken as asked is named in a comment, with what the table got.
 Next cmd_memory(const char*, const char* args) {
-    std::sscanf(args, "%i", &max_mem_mb);
+    const NumberText asked = read_integer(args, 0);
+    TableSize size{max_mem_mb, SizeLimit::None};
+    if (asked.found) {
+        size = table_size_for(asked.value);
+        max_mem_mb = int(size.mb);
+    }
     init_tt();
+    if (size.limit != SizeLimit::None) {
+        const std::string text = "# memory: " + std::string(asked.digits) + " MB is " + size_limit_text(size) +
+                                 ", using " + std::to_string(table_mb_in_use()) + " MB\n";
+        comment_line(text.c_str());
+    }
     return Next::Continue;
 }
 
@@ -120,14 +151,11 @@ Next cmd_go(const char*, const char*) {
     // the last move on the board is the engine's answer and nothing came since: never answer twice
     if (engine_replied || analysing) return Next::Continue;
     ensure_position();
-    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
     plan_from_clock();
     const Move best = think(last_move);
     if (!best || quit_pending()) return Next::Continue;
-    play_recorded_move(best, last_move, engine_replied);
+    play_game_move(best, engine_replied);
     print_movealg(best);
-    SOM = 1 - SOM;
-    last_move = best;
     note_engine_move(best);
     return Next::Continue;
 }
@@ -149,32 +177,20 @@ Next cmd_usermove(const char*, const char* args) {
         return Next::Continue;
     }
 
-    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, last_move);
-    const int replied_before = engine_replied;
-    play_recorded_move(m, last_move, replied_before);
+    play_game_move(m, engine_replied);
     print_board();
-    SOM = 1 - SOM;
     engine_replied = 0;  // the last move is now the user's, and "go" answers it
-    if (force_mode || analysing) {
-        last_move = m;
-        return Next::Continue;
-    }
+    if (force_mode || analysing) return Next::Continue;
 
-    Hash_Stack[PLY] = book_gen_key(BOARD, SOM, m);
     plan_from_clock();
     const Move best = think(m);
     engine_replied = 1;
-    if (!best || quit_pending()) {
-        last_move = m;
-        return Next::Continue;
-    }
+    if (!best || quit_pending()) return Next::Continue;
     // taking the answer back also takes back engine_replied: the value before the search
-    play_recorded_move(best, m, 0);
+    play_game_move(best, 0);
     print_board();
     print_movealg(best);
     std::printf("\neval score = %i\n", best_score);
-    SOM = 1 - SOM;
-    last_move = best;
     note_engine_move(best);
     return Next::Continue;
 }

@@ -10,6 +10,7 @@ void print_xboard_report(const SearchReport& r) {
         std::fputs("depth score time nodes move\n", stdout);
         return;
     }
+    if (r.kind == SearchReport::Kind::RootMove) return;  // "." asks for the move being searched
     char text[64 + PV_MAX * MOVE_TEXT_SIZE + 1];
     int used = std::snprintf(text, sizeof text, "%i %i %i %" PRIu64, r.depth, r.beaten, int(r.time * 100), r.nodes);
     for (int i = 0; i < r.line->length; i++) {

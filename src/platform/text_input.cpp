@@ -5,19 +5,6 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-}  // namespace
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); i++)
-        if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
-    return true;
-}
-
 bool read_raw_line(FILE* in, std::string& raw) {
     raw.clear();
     for (int c; (c = std::getc(in)) != EOF;) {

@@ -4,10 +4,6 @@
 
 #include <cstdio>
 #include <string>
-#include <string_view>
-
-// Equal but for the case of ASCII letters.
-bool equal_ignoring_case(std::string_view a, std::string_view b);
 
 // One line exactly as it is in the input: every byte, NULs too, and its newline when it has
 // one. False at the end of the input when no character was read.

@@ -24,7 +24,7 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
     const bool has_helpers = search_threads() > 1;
     const uint64_t k = BOARD[KEY_WORD];
     score = -INF;
-    int completed_score = -INF;
+    int last_score = -INF;  // the last iteration's, taken back when another thread overtakes one
     Move result = first;
     if (main) set_single_move(completed_line, first);
     PvLine line;  // the best line of the iteration being searched
@@ -34,7 +34,7 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
         if (main && has_helpers) {
             if (const HelperResult h = deepest_helper_result(); h.iteration > finished) {
                 completed = finished = h.iteration;
-                score = completed_score = h.score;
+                score = last_score = h.score;
                 result = first = h.move;
                 take_over(h, side, last_move);
             }
@@ -53,14 +53,14 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
         } searching{i, has_helpers};
         if (has_helpers) enter_iteration(i);
 
-        if (main) publish_root_move(i, 1, first);
+        if (main) start_root_move(i, 1, 1, first);
         domove(BOARD, BINDEX, first, side, 1, last_move);
         const int v = alphabeta(1 - side, i - 1, PLY + 1, first, -INF, INF, 1, 1);
         undomove(BOARD, BINDEX, first, side, 1, k);
         score = std::max(-v, -INF);
         if (TIMEOUT && OVERTAKEN) {  // another thread finished this iteration: on beyond it
             TIMEOUT = 0, OVERTAKEN = false;
-            score = completed_score;
+            score = last_score;
             continue;
         }
         if (TIMEOUT) break;
@@ -71,6 +71,7 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
         // a helper starts the other moves at a different one, to fill the table where the main
         // thread will look later
         const int offset = main ? 0 : helper % n;
+        int started = 1;  // root moves whose search has started in this iteration
         for (int jj = 0; jj < n; jj++) {
             const int j = (jj + offset) % n;
             const Move m = list[j] & MOVE_PROPER_MASK;
@@ -78,7 +79,7 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
                 list[j] = with_score(m, -v);
                 continue;
             }
-            if (main) publish_root_move(i, j + 1, m);
+            if (main) start_root_move(i, j + 1, ++started, m);
             domove(BOARD, BINDEX, m, side, 1, last_move);
             int s = -alphabeta(1 - side, i - 1, PLY + 1, m, int16_t(-score - 1), int16_t(-score), 1, 1);
             if (s > score) {
@@ -110,7 +111,7 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
         }
         if (TIMEOUT && OVERTAKEN) {
             TIMEOUT = 0, OVERTAKEN = false;
-            score = completed_score;
+            score = last_score;
             continue;
         }
         sort_moves(list, n);
@@ -126,7 +127,7 @@ Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_l
         if (main && !TIMEOUT) report_line(i, score, completed_line);
         if (!main && !TIMEOUT) publish_helper_iteration(i, score, result, depth_limit);
         completed = i;
-        completed_score = score;
+        last_score = score;
         if (finished_now && !TIMEOUT) finished = i;
         first = newbest;
         if (finished_now && mate_within(score, PLY, running_limits.mate_moves)) break;

@@ -59,7 +59,7 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
         int searched = 0;
         for (; searched < n; searched++) {
             const Move m = root_lines[searched].move;
-            publish_root_move(i, searched + 1, m);
+            start_root_move(i, searched + 1, searched + 1, m);
             const int floor = searched >= lines ? kth_best(searched, lines) : -INF;
             domove(BOARD, BINDEX, m, side, 1, last_move);
             int s;

@@ -14,6 +14,7 @@ struct SearchReport {
         Start,  // a search (not a book move) begins; nothing else in the record is set
         Line,   // a line found while searching
         Final,  // the last completed iteration's line again, at the search's end, on request
+        RootMove,  // the main thread starts the search of a root move: depth, time, nodes, move
     };
     Kind kind = Kind::Line;
     int depth = 0;     // the iteration
@@ -25,6 +26,8 @@ struct SearchReport {
     uint64_t nodes = 0;  // all threads
     const PvLine* line = nullptr;  // the line, its first move the root move
     int multipv = 0;     // its number among the MultiPV lines; 0 for the single line
+    Move move = 0;       // RootMove: the move, the move_number-th of the iteration (from 1)
+    int move_number = 0;
 };
 
 using ReportPrinter = void (*)(const SearchReport&);

@@ -2,6 +2,7 @@
 #include "search/root_parts.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "board/makemove.h"
 #include "board/movegen.h"
@@ -92,6 +93,19 @@ void report_line(int iteration, int score, const PvLine& line, ScoreBound bound,
     r.nodes = search_node_count();
     r.line = &line;
     r.multipv = multipv;
+    report(r);
+}
+
+void start_root_move(int iteration, int position, int number, Move move) {
+    publish_root_move(iteration, position, move);
+    SearchReport r;
+    r.kind = SearchReport::Kind::RootMove;
+    r.depth = iteration;
+    // read without touching elapsed, which the search's own clock tests keep
+    r.time = std::chrono::duration<double>(SearchClock::now() - start).count();
+    r.nodes = search_node_count();
+    r.move = move;
+    r.move_number = number;
     report(r);
 }
 

@@ -23,6 +23,10 @@ void set_checked_line(PvLine& line, Move first, int side, Move last_move, int de
 // beat; multipv numbers the line (0: the single line).
 void report_line(int iteration, int score, const PvLine& line, ScoreBound bound = ScoreBound::Exact,
                  int bound_score = 0, int multipv = 0, SearchReport::Kind kind = SearchReport::Kind::Line);
+// The main thread starts the search of a root move: published for the status line
+// (position: its index in the root list, from 1) and reported (number: how many root moves of
+// this iteration have started, itself included).
+void start_root_move(int iteration, int position, int number, Move move);
 // The index in list of the move with id's identity, or -1.
 int find_move(const Move* list, int n, Move id);
 // The root list and the move to search first; returns the number of legal moves.

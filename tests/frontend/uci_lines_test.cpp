@@ -122,7 +122,8 @@ struct Answer {
 std::vector<Answer> answers(const std::vector<std::string>& lines) {
     std::vector<Answer> v(1);
     for (const std::string& l : lines) {
-        if (l.rfind("info depth ", 0) == 0) v.back().infos.push_back(l);
+        // a line naming the root move being searched reports no result
+        if (l.rfind("info depth ", 0) == 0 && l.find(" currmove ") == std::string::npos) v.back().infos.push_back(l);
         if (l.rfind("bestmove ", 0) == 0) {
             v.back().bestmove = l;
             v.emplace_back();
@@ -219,6 +220,7 @@ TEST(UciLines, SelfPlayGameEndsEveryAnswerWithTheMovePlayed) {
     q.send("ucinewgame");
     std::vector<std::string> moves;
     int cut_short = 0;  // answers whose last completed line was printed again
+    size_t answered = 0;  // moves played over all games: a game mated early goes on with a new one
     for (int ply = 0; ply < 200; ply++) {
         std::string position = "position startpos";
         if (!moves.empty()) position += " moves";
@@ -228,15 +230,20 @@ TEST(UciLines, SelfPlayGameEndsEveryAnswerWithTheMovePlayed) {
         const std::vector<Answer> a = answers(q.read_until("bestmove", 5000));
         ASSERT_EQ(a.size(), 1u) << "ply " << ply;
         const std::vector<std::string> best = words_of(a[0].bestmove);
-        if (best[1] == "0000") break;  // the game is over
+        if (best[1] == "0000") {  // the game is over
+            moves.clear();
+            q.send("ucinewgame");
+            continue;
+        }
         check_answer(a[0], START_FEN, moves);
         if (a[0].infos.size() >= 2) {
             const Info last = parse_info(a[0].infos.back()), before = parse_info(a[0].infos[a[0].infos.size() - 2]);
             cut_short += last.depth < before.depth;
         }
         moves.push_back(best[1]);
+        answered++;
     }
-    EXPECT_GE(moves.size(), 60u);
+    EXPECT_GE(answered, 60u);
     EXPECT_GT(cut_short, 0);  // the game exercised the rule
     q.send("quit");
     EXPECT_EQ(q.wait_exit(), 0);

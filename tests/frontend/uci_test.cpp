@@ -32,6 +32,8 @@ const std::regex INFO_LINE(R"(info depth \d+ seldepth \d+ score (cp|mate) -?\d+(
 // a book move, or a search that completed no iteration
 const std::regex MOVE_ONLY_INFO_LINE(R"(info depth [01] score cp 0 time \d+ nodes \d+( nps 0)? pv )" MOVE_RE "( string book)?");
 const std::regex BESTMOVE_LINE("bestmove (" MOVE_RE "( ponder " MOVE_RE ")?|0000)");
+// the root move being searched, after the first second of a search
+const std::regex CURRMOVE_LINE(R"(info depth \d+ currmove )" MOVE_RE R"( currmovenumber \d+)");
 
 // The lines after "uciok", each checked to be a line UCI allows.
 std::vector<std::string> replies(const std::string& out) {
@@ -40,7 +42,7 @@ std::vector<std::string> replies(const std::string& out) {
     for (const std::string& l : lines) {
         if (seen) {
             EXPECT_TRUE(l == "readyok" || std::regex_match(l, INFO_LINE) || std::regex_match(l, MOVE_ONLY_INFO_LINE) ||
-                        std::regex_match(l, BESTMOVE_LINE) ||
+                        std::regex_match(l, BESTMOVE_LINE) || std::regex_match(l, CURRMOVE_LINE) ||
                         l.rfind("info string ", 0) == 0)
                 << "not a UCI line: '" << l << "'";
             after.push_back(l);
@@ -55,7 +57,9 @@ std::vector<std::string> replies(const std::string& out) {
 std::vector<std::string> infos(const std::vector<std::string>& lines) {
     std::vector<std::string> v;
     for (const std::string& l : lines)
-        if (l.rfind("info depth", 0) == 0 && l.find(" lowerbound ") == std::string::npos) v.push_back(l);
+        if (l.rfind("info depth", 0) == 0 && l.find(" lowerbound ") == std::string::npos &&
+            l.find(" currmove ") == std::string::npos)
+            v.push_back(l);
     return v;
 }
 
@@ -118,14 +122,17 @@ TEST(Uci, HandshakeFollowsTheBannerWithNoPromptAfterIt) {
     }
 }
 
-TEST(Uci, OptionsAndNewGamePrintNothing) {
+// Options taken as given and a new game print nothing; an option that cannot be taken says so.
+TEST(Uci, OptionsAndNewGamePrintNothingButWhatTheyCannotTake) {
     RunResult r = run_quill(
         "uci\nsetoption name Hash value 1\nsetoption name Hash value 2\nsetoption name No Such Thing value 3\n"
         "setoption name OwnBook value maybe\nucinewgame\nisready\nposition startpos\ngo depth 2\n");
     EXPECT_EQ(r.status, 0);
     std::vector<std::string> lines = replies(r.out);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "readyok");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "info string no such option: No Such Thing");
+    EXPECT_EQ(lines[1], "info string OwnBook: maybe is not true or false, left at true");
+    EXPECT_EQ(lines[2], "readyok");
     EXPECT_EQ(infos(lines).size(), 2u);
     EXPECT_EQ(bestmoves(lines).size(), 1u);
 }

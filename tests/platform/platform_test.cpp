@@ -1,5 +1,5 @@
-// The platform layer: whole lines however long, the NUL rule, the end of input; the case rule;
-// the loop's stack; the parallel loop; the memory the table clamp reads and the table's blocks.
+// The platform layer: whole lines however long, the NUL rule, the end of input; the loop's
+// stack; the parallel loop; the memory the table clamp reads and the table's blocks.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -49,14 +49,6 @@ TEST(Platform, ReadsWholeLines) {
         {"crlf\r\n", {"crlf\r"}},  // the callers drop the CR
     };
     for (const Case& c : cases) EXPECT_EQ(read_all(c.input), c.lines) << c.input.substr(0, 40);
-}
-
-TEST(Platform, ComparesIgnoringCase) {
-    EXPECT_TRUE(equal_ignoring_case("Hash", "hASH"));
-    EXPECT_TRUE(equal_ignoring_case("", ""));
-    EXPECT_FALSE(equal_ignoring_case("Hash", "Hash "));
-    EXPECT_FALSE(equal_ignoring_case("OwnBook", "OwnBoo"));
-    EXPECT_FALSE(equal_ignoring_case("[", "{"));  // case folds letters only
 }
 
 bool finished = false;

@@ -60,7 +60,7 @@ TEST_F(RootSearch, MateInTwoIsFoundAndScored) {
 TEST_F(RootSearch, BudgetStopsTheSearchWithALegalMove) {
     position("r1b2rk1/pp1nqppp/2p1pn2/3p4/2PP4/2NBPN2/PP3PPP/R2QK2R w KQ - 0 1");
     const Snapshot before = snapshot();
-    max_time_per_move = 0.05;
+    set_budget(0.05);
     const RootRun r = run_root(DEFAULT_MAX_DEPTH);
     // either the half-budget rule or the time-out ended it, long before the depth limit
     if (r.lines.size() > 1) {
@@ -76,7 +76,7 @@ TEST_F(RootSearch, BudgetStopsTheSearchWithALegalMove) {
 
 TEST_F(RootSearch, NoBudgetPrintsOnlyTheHeader) {
     position(START);
-    max_time_per_move = 0;
+    set_budget(0);
     Move list[MAX_MOVES];
     genmoves_general(BOARD, BINDEX, list, WHITE, 0);
     const RootRun r = run_root(10);

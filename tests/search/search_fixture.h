@@ -1,10 +1,11 @@
-// A fixture for search tests: a fresh table, no clock limit, and every global it touches
-// put back afterwards.
+// A fixture for search tests: a fresh table, searches under limits of their own with no clock
+// limit, and every setting it touches put back afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "board/types.h"
 #include "search/limits.h"
@@ -18,17 +19,18 @@ class SearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         init_engine_for_tests();
-        saved_time = max_time_per_move;
         saved_depth = max_depth;
         saved_mem = max_mem_mb;
-        max_time_per_move = NO_TIME_LIMIT;
+        SearchLimits limits = standing_limits();
+        limits.budget = NO_TIME_LIMIT;
+        obey(limits);
         TIMEOUT = 0;
         init_tt();
         time_start(NO_TIME_LIMIT);
         NODECOUNT = 0;
     }
     void TearDown() override {
-        max_time_per_move = saved_time;
+        scope.reset();
         max_depth = saved_depth;
         if (max_mem_mb != saved_mem) {
             max_mem_mb = saved_mem;
@@ -36,6 +38,18 @@ protected:
         }
         TIMEOUT = 0;
         PLY = 0;
+    }
+
+    // The test's searches obey limits from now on.
+    void obey(SearchLimits limits) {
+        scope.reset();
+        scope.emplace(limits);
+    }
+    // The test's searches have a budget of seconds from now on.
+    void set_budget(double seconds) {
+        SearchLimits limits = search_limits();
+        limits.budget = seconds;
+        obey(limits);
     }
 
     // Sets up a position with an empty table and killers, the node counter at 0.
@@ -60,7 +74,7 @@ protected:
         return s;
     }
 
-    double saved_time = 0;
+    std::optional<LimitsScope> scope;
     int saved_depth = 0;
     int saved_mem = 0;
 };

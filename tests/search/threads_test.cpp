@@ -41,15 +41,14 @@ class Threads : public SearchTest {
 protected:
     void SetUp() override {
         SearchTest::SetUp();
-        saved_book = own_book;
-        own_book = false;
+        SearchLimits limits = search_limits();
+        limits.own_book = false;
+        obey(limits);
     }
     void TearDown() override {
         set_search_threads(1);
-        own_book = saved_book;
         SearchTest::TearDown();
     }
-    bool saved_book = true;
 };
 
 // quill_bench's depth-8 search of these test positions, each with an empty 64 MB table: a
@@ -91,7 +90,7 @@ TEST_F(Threads, EveryThreadCountAnswersWithALegalMoveWithinItsBudget) {
         ASSERT_EQ(search_threads(), threads);
         for (const char* fen : fens) {
             position(fen);
-            max_time_per_move = 0.15;
+            set_budget(0.15);
             const auto t0 = std::chrono::steady_clock::now();
             const Move m = quiet_rootsearch(MAX_PLY);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

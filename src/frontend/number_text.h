@@ -1,0 +1,17 @@
+// Integers read from command text without overflow, for the size and count settings of both
+// protocols.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+struct NumberText {
+    bool found = false;       // the text starts (after blanks) with a number
+    bool whole = false;       // and holds nothing but blanks after it
+    int64_t value = 0;        // beyond the range of int64_t: the nearest bound
+    std::string_view digits;  // the number as written, its sign included
+};
+
+// Reads an optionally signed integer at the start of text, after blanks. base 10, or 0 for the
+// base of C's "%i" (a leading "0x" is hexadecimal, a leading "0" octal).
+NumberText read_integer(std::string_view text, int base);

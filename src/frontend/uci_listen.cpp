@@ -1,0 +1,68 @@
+// The UCI search's table of words for the reader.
+#include "frontend/uci_listen.h"
+
+#include <cstdio>
+#include <string>
+
+#include "frontend/input.h"
+#include "search/timeman.h"
+
+namespace {
+
+// Read and written with the reader's lock held while the search runs.
+bool until_stop = false;  // the search answers only when "stop" (or the end of input) asks
+UciPonder pondering;
+
+Heard uci_react(const std::string& word, const std::string&) {
+    if (word == "quit") {
+        stop_search();
+        quit_after_search();
+        return Heard::Waits;
+    }
+    // answered at once, whatever waits in the queue
+    if (word == "isready") {
+        std::fputs("readyok\n", stdout);
+        return Heard::Taken;
+    }
+    if (word == "stop") {
+        stop_search();
+        return Heard::Taken;
+    }
+    if (word == "ponderhit") {
+        if (pondering.on && !search_stopped()) {
+            pondering.on = false;
+            until_stop = pondering.until_stop_after_hit;
+            ponder_hit(SearchClock::now(), pondering.hit_budget);
+        }
+        return Heard::Taken;
+    }
+    return Heard::Waits;
+}
+
+// A front end that went away reads no bestmove; a script's search runs out (or, waiting for a
+// "stop" that cannot come, ends).
+AtEnd uci_at_end() {
+    if (!reading_script()) return AtEnd::Quits;
+    return until_stop ? AtEnd::Stops : AtEnd::Runs;
+}
+
+const ListenTable UCI_SEARCH = {uci_react, uci_at_end};
+
+}  // namespace
+
+void listen_uci(bool answer_on_request, const UciPonder& ponder) {
+    // no search runs: the reader reads neither until listen takes its lock
+    until_stop = answer_on_request;
+    pondering = ponder;
+    listen(UCI_SEARCH);
+}
+
+void wait_for_uci_answer(bool proven) {
+    if (proven) {
+        with_reader_lock([] {
+            pondering.until_stop_after_hit = false;
+            if (!pondering.on) until_stop = false;
+        });
+    }
+    wait_for_reader([] { return !until_stop || search_stopped(); });
+}
