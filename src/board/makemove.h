@@ -1,5 +1,7 @@
 // Make and unmake a move on the position record. With hash set they keep the incremental
 // Polyglot key and the evaluation's per-piece sums (EVAL_WORD); without it (perft) neither.
+// With hash SUMS_ONLY they keep the sums and leave the key as it was (the capture search reads
+// no key below it, and unmake puts the saved one back).
 #pragma once
 
 #include "board/bitboard.h"
@@ -9,6 +11,8 @@
 
 // Defined here, inline: the search makes a move at every node, and the hash flag, known
 // where it is called, folds away.
+constexpr int SUMS_ONLY = 2;
+
 namespace makemove_detail {
 
 inline void castle_terms(uint64_t& key, Bitboard rights) {
@@ -35,11 +39,12 @@ constexpr int corner_right(int sq) {
     const int from = sq_from(move), to = sq_to(move), cap = sq_capture(move);
     const int pfrom = piece_from(move), pto = piece_to(move), pcap = piece_captured(move);
     const int other = 1 - side;
+    const bool keyed = hash && hash != SUMS_ONLY;
     uint64_t key = board[KEY_WORD];
     const Bitboard rights_before = board[CASTLE_WORD];
 
     // key terms of the old position
-    if (hash) {
+    if (keyed) {
         if (side == WHITE) key ^= Random64[RANDOM_TURN];
         if (en_passant_keyed(board, side, last_move))
             key ^= Random64[RANDOM_EN_PASSANT + file_of(sq_to(last_move))];
@@ -53,7 +58,7 @@ constexpr int corner_right(int sq) {
         else if (from - to == 2) rfrom = from - 4, rto = to + 1;
         if (rfrom >= 0) {
             makemove_detail::move_piece(board, bindex, side, ROOK, rfrom, rto);
-            if (hash) key ^= random_piece(ROOK, side, rfrom) ^ random_piece(ROOK, side, rto);
+            if (keyed) key ^= random_piece(ROOK, side, rfrom) ^ random_piece(ROOK, side, rto);
         }
     }
 
@@ -81,7 +86,7 @@ constexpr int corner_right(int sq) {
     }
 
     // key terms of the new position
-    if (hash) {
+    if (keyed) {
         if (is_piece(pfrom)) key ^= random_piece(pfrom, side, from);
         if (is_piece(pcap)) key ^= random_piece(pcap, other, cap);
         if (is_piece(pto)) key ^= random_piece(pto, side, to);
@@ -90,9 +95,9 @@ constexpr int corner_right(int sq) {
         if (side == BLACK) key ^= Random64[RANDOM_TURN];
         if (en_passant_keyed(board, other, move)) key ^= Random64[RANDOM_EN_PASSANT + file_of(to)];
         board[KEY_WORD] = key;
-        // the evaluation's sums go with the key: without it (perft) nothing evaluates the position
-        add_eval_sums(board, eval_move_delta(move, side));
     }
+    // without hash (perft) nothing evaluates the position
+    if (hash) add_eval_sums(board, eval_move_delta(move, side));
     board[EMPTY] = 0;
 }
 
@@ -121,7 +126,7 @@ constexpr int corner_right(int sq) {
 
     board[CASTLE_WORD] = Bitboard(castle_rights(move));
     if (hash) {
-        board[KEY_WORD] = saved_key;
+        if (hash != SUMS_ONLY) board[KEY_WORD] = saved_key;
         add_eval_sums(board, -eval_move_delta(move, side));
     }
     board[EMPTY] = 0;

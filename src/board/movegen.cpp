@@ -167,7 +167,8 @@ int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int sid
     }
     int n = 0;
 
-    for (int kind = PAWN; kind <= KING; kind++) {
+    // one pass per kind, each compiled for its kind
+    auto kind_moves = [&]<int kind>() {
         Bitboard pieces = p.own & board[kind];
         // pawns without a move of the list are passed over before their squares are looked up
         if (kind == PAWN && Mode == GEN_CAPTURES) pieces &= pawns_that_capture(side, p.enemy);
@@ -207,7 +208,13 @@ int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int sid
                 push(moves, n, with_score(m, score));
             }
         }
-    }
+    };
+    kind_moves.template operator()<PAWN>();
+    kind_moves.template operator()<KNIGHT>();
+    kind_moves.template operator()<BISHOP>();
+    kind_moves.template operator()<ROOK>();
+    kind_moves.template operator()<QUEEN>();
+    kind_moves.template operator()<KING>();
 
     auto emit = [&](Move m) { push(moves, n, m); };
     if constexpr (Mode != GEN_QUIET) en_passant_moves(p, last_move, rights, emit);

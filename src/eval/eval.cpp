@@ -47,27 +47,14 @@ struct PawnSlot {
 constexpr int PAWN_SLOT_BITS = 12;
 thread_local PawnSlot pawn_slots[1 << PAWN_SLOT_BITS];
 
-inline int cached_pawn_structure(Bitboard wp, Bitboard bp) {
+}  // namespace
+
+int cached_pawn_structure(Bitboard wp, Bitboard bp) {
     const uint64_t h = wp * 0x9E3779B97F4A7C15ULL ^ bp * 0xC2B2AE3D27D4EB4FULL;
     PawnSlot& slot = pawn_slots[h >> (64 - PAWN_SLOT_BITS)];
     if (slot.white != wp || slot.black != bp) slot = {wp, bp, pawn_structure(wp, bp)};
     return slot.terms;
 }
-
-// The pawn terms, White's less Black's. A pawn is blocked by an enemy piece or a pawn of
-// either colour on the square ahead: that part reads the other pieces, so it is not cached.
-inline int pawn_terms(const Bitboard* board) {
-    const Bitboard wp = board[WHITE] & board[PAWN], bp = board[BLACK] & board[PAWN];
-    const int white_blocked = popcount(wp & ((board[BLACK] | board[PAWN]) >> 8));
-    const int black_blocked = popcount(bp & ((board[WHITE] | board[PAWN]) << 8));
-    return cached_pawn_structure(wp, bp) - PAWN_BLOCKED * (white_blocked - black_blocked);
-}
-
-inline int bishop_pair(const Bitboard* board, int colour) {
-    return popcount(board[colour] & board[BISHOP]) == 2 ? BISHOP_PAIR : 0;
-}
-
-}  // namespace
 
 int compute_eval_sums(const Bitboard* board) {
     int sum = 0;
@@ -77,10 +64,7 @@ int compute_eval_sums(const Bitboard* board) {
     return sum;
 }
 
-int16_t eval(Bitboard* board, uint64_t* bindex, int side, int in_check, int ply) {
+bool mated_here(Bitboard* board, uint64_t* bindex, int side) {
     // no last move: an en-passant escape is not counted, as designed
-    if (in_check && !has_legal_move(board, bindex, side, 0))
-        return side == BLACK ? int16_t(INF - ply) : int16_t(ply - INF);
-    return int16_t(eval_sums(board) + pawn_terms(board) + bishop_pair(board, WHITE) -
-                   bishop_pair(board, BLACK));
+    return !has_legal_move(board, bindex, side, 0);
 }

@@ -206,17 +206,20 @@ inline bool search_move(Node& node, const Deferral& deferral, Move m, bool late_
                         int& score) {
     Bitboard* const board = BOARD;
     const int side = node.side, depth = node.depth;
+    if constexpr (L == Loop::QUIETS) {
+        // futility pruning at the frontier: a pruned move still counts as searched when legal,
+        // and is never made
+        if (depth == 1 && node.quiet_ok && !is_queen_promotion(m) && static_eval + queen_margin() < node.alpha) {
+            if (is_legal(m, side, node.last_move, node.key, node.guard)) node.searched++;
+            return false;
+        }
+    }
     if (!make_if_legal(m, side, node.last_move, node.key, node.guard)) return false;
     node.searched++;
 
     int first_depth = depth - 1;
     bool research = false;
     if constexpr (L == Loop::QUIETS) {
-        // futility pruning at the frontier
-        if (depth == 1 && node.quiet_ok && !is_queen_promotion(m) && static_eval + queen_margin() < node.alpha) {
-            undomove(board, BINDEX, m, side, 1, node.key);
-            return false;
-        }
         // late-move reductions (a deferred capture takes the full depth, as in its own loop)
         const bool few_men = popcount(board[WHITE]) < 3 && popcount(board[BLACK]) < 3;
         if (!late_capture && node.quiet_ok) {
@@ -249,11 +252,13 @@ int16_t alphabeta(int side, int asked_depth, int ply, Move last_move, int16_t al
     if (search_interrupted()) return 0;
     if (ply >= SEARCH_PLY_LIMIT) return static_score(side, kingincheck(board, side), ply);
 
-    // repetition: one earlier occurrence with the same side to move is a draw
+    // repetition: one earlier occurrence with the same side to move is a draw (none can come
+    // before a capture or a pawn move, so right after one nothing is scanned)
     const uint64_t key = board[KEY_WORD];
     Hash_Stack[ply] = key;
-    for (int i = ply, seen = 0; i >= 0; i -= 2)
-        if (Hash_Stack[i] == key && ++seen >= 2) return 0;
+    if (!last_move || (piece_captured(last_move) == EMPTY && piece_from(last_move) != PAWN))
+        for (int i = ply - 2; i >= 0; i -= 2)
+            if (Hash_Stack[i] == key) return 0;
 
     // check and queen-promotion extension
     const bool in_check = kingincheck(board, side) != 0;
@@ -319,7 +324,8 @@ int16_t alphabeta(int side, int asked_depth, int ply, Move last_move, int16_t al
     {
         Move list[MAX_MOVES];
         const int n = genmoves_quiet(board, BINDEX, list, side, last_move, ply);
-        const int static_eval = static_score(side, in_check, ply);
+        // only frontier futility pruning reads it, and never in check
+        const int static_eval = depth == 1 && node.quiet_ok ? static_score(side, 0, ply) : 0;
         for (int i = 0; i < n + deferral.count; i++) {
             if (TIMEOUT) return 0;
             const bool late = i >= n;

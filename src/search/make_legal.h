@@ -16,10 +16,19 @@ inline bool make_if_legal(Move move, int side, Move last_move, uint64_t saved_ke
 }
 
 // The same for a move of the generators, tested before it is made where the masks of guard
-// tell; a castling, rare, is made and tested.
-inline bool make_if_legal(Move move, int side, Move last_move, uint64_t saved_key, const KingGuard& guard) {
+// tell; a castling, rare, is made and tested. Inline in the move loops: the call's frame cost
+// more than the test.
+[[gnu::always_inline]] inline bool make_if_legal(Move move, int side, Move last_move, uint64_t saved_key, const KingGuard& guard) {
     if (is_castling(move)) return make_if_legal(move, side, last_move, saved_key);
     if (!legal_before_making(BOARD, side, guard, move)) return false;
     domove(BOARD, BINDEX, move, side, 1, last_move);
+    return true;
+}
+
+// Whether a move of the generators is legal, without leaving it made.
+inline bool is_legal(Move move, int side, Move last_move, uint64_t saved_key, const KingGuard& guard) {
+    if (!is_castling(move)) return legal_before_making(BOARD, side, guard, move);
+    if (!make_if_legal(move, side, last_move, saved_key)) return false;
+    undomove(BOARD, BINDEX, move, side, 1, saved_key);
     return true;
 }

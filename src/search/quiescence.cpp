@@ -21,7 +21,6 @@ int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t b
     uint64_t* const bindex = BINDEX;
     // dense positions spend long in captures alone, so the clock is read here too
     if (search_interrupted()) return 0;
-    const uint64_t key = board[KEY_WORD];
     note_depth(ply - PLY);
     if (count_nodes) NODECOUNT++;
 
@@ -49,10 +48,11 @@ int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t b
         const Move m = list[i];
         // a capture list holds no castling: the masks decide every move
         if (!legal_before_making(board, side, guard, m)) continue;
-        domove(board, bindex, m, side, 1, last_move);
+        // nothing below reads the key
+        domove(board, bindex, m, side, SUMS_ONLY, last_move);
         int score = -alphabeta_qs(1 - side, ply + 1, m, int16_t(-b), int16_t(-a), count_nodes,
                                   kingincheck(board, 1 - side) != 0);
-        undomove(board, bindex, m, side, 1, key);
+        undomove(board, bindex, m, side, SUMS_ONLY, board[KEY_WORD]);
         if (score >= b) return int16_t(score);
         searched++;
         if (score > a) a = score;

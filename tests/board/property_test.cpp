@@ -66,7 +66,8 @@ void check_position(int side, Move last) {
     ASSERT_EQ(sorted_words(as_vector(attacks, na)), sorted_words(ref_captures));
     ASSERT_EQ(sorted_words(as_vector(quiet, nq)), sorted_words(ref_quiet));
 
-    // make/unmake of every generated move, legal or not, with the key kept and without
+    // make/unmake of every generated move, legal or not, with the key kept, without, and with
+    // the sums alone
     const BoardSnapshot before = snapshot();
     std::vector<Move> all = as_vector(attacks, na);
     all.insert(all.end(), quiet, quiet + nq);
@@ -83,6 +84,13 @@ void check_position(int side, Move last) {
         ASSERT_EQ(BOARD[EMPTY], 0u);
         ASSERT_EQ(BOARD[KEY_WORD], key);
         undomove(BOARD, BINDEX, m, side, 0, 0);
+        ASSERT_TRUE(snapshot() == before);
+
+        // the sums kept, the key left alone
+        domove(BOARD, BINDEX, m, side, SUMS_ONLY, last);
+        ASSERT_EQ(BOARD[KEY_WORD], key);
+        ASSERT_EQ(eval_sums(BOARD), compute_eval_sums(BOARD));
+        undomove(BOARD, BINDEX, m, side, SUMS_ONLY, key);
         ASSERT_TRUE(snapshot() == before);
     }
 }

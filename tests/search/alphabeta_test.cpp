@@ -54,18 +54,24 @@ TEST_F(AlphaBeta, RepetitionOfTheGameRecordIsADraw) {
     // White is a queen up: any non-zero result shows the search went on
     position("4k3/8/8/8/8/8/8/3QK3 w - - 0 1");
     const uint64_t k = BOARD[KEY_WORD];
+    // Black's last move: none, a king's step, or a pawn's (after which no earlier position can
+    // recur, so the record is not read)
+    const Move king_step = make_move(59, 60, 60, KING, KING, EMPTY, 0);
+    const Move pawn_step = make_move(52, 44, 44, PAWN, PAWN, EMPTY, 0);
     struct Case {
         int earlier;  // where the same key stands in the record below ply 4, -1 for nowhere
+        Move last;
         bool draw;
     };
-    for (const Case c : {Case{-1, false}, Case{0, true}, Case{2, true}, Case{1, false}, Case{3, false}}) {
+    for (const Case c : {Case{-1, 0, false}, Case{0, 0, true}, Case{2, 0, true}, Case{1, 0, false}, Case{3, 0, false},
+                         Case{2, king_step, true}, Case{2, pawn_step, false}}) {
         init_tt();
         std::memset(Hash_Stack, 0, sizeof Hash_Stack);
         if (c.earlier >= 0) Hash_Stack[c.earlier] = k;
         PLY = 4;
         NODECOUNT = 0;
-        const int s = alphabeta(WHITE, 2, 4, 0, -INF, INF, 1, 1);
-        EXPECT_EQ(s == 0, c.draw) << "earlier at " << c.earlier;
+        const int s = alphabeta(WHITE, 2, 4, c.last, -INF, INF, 1, 1);
+        EXPECT_EQ(s == 0, c.draw) << "earlier at " << c.earlier << " after " << c.last;
         if (c.draw) {
             EXPECT_EQ(NODECOUNT, 0u);
         }
