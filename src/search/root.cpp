@@ -13,16 +13,6 @@
 
 bool from_book = false;
 
-const PvLine& root_pv() { return completed_line; }
-int root_completed_depth() { return completed_depth; }
-int root_completed_score() { return completed_score; }
-
-void report_completed_line() {
-    if (completed_depth > 0)
-        report_line(completed_depth, completed_score, completed_line, ScoreBound::Exact, 0, running_limits.multipv > 1 ? 1 : 0,
-                    SearchReport::Kind::Final);
-}
-
 Move rootsearch(int side, int depth_limit, Move last_move) {
     running_limits = search_limits();
     depth_limit = std::min(depth_limit, search_depth_cap);

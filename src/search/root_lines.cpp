@@ -10,6 +10,7 @@
 #include "search/progress.h"
 #include "search/pv.h"
 #include "search/report.h"
+#include "search/root.h"
 #include "search/search_state.h"
 #include "search/threads.h"
 #include "search/tt.h"
@@ -17,6 +18,16 @@
 SearchLimits running_limits;
 PvLine completed_line;
 int completed_depth = 0, completed_score = 0;
+
+const PvLine& root_pv() { return completed_line; }
+int root_completed_depth() { return completed_depth; }
+int root_completed_score() { return completed_score; }
+
+void report_completed_line() {
+    if (completed_depth > 0)
+        report_line(completed_depth, completed_score, completed_line, ScoreBound::Exact, 0, running_limits.multipv > 1 ? 1 : 0,
+                    SearchReport::Kind::Final);
+}
 
 namespace {
 
