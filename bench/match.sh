@@ -19,12 +19,13 @@ games=200 tc=10+0.1 conc=4
 [ $# -gt 0 ] && [ "$1" != -- ] && { conc="$1"; shift; }
 [ $# -gt 0 ] && [ "$1" = -- ] && shift
 
-# the rules of chess (legality, mate, draws) come from chess.js, installed once from npm
+# the rules of chess (legality, mate, draws) come from chess.js, installed once from npm at the
+# one version the script was checked with (npm checks the package against its registry hash)
 lib="${QUILL_MATCH_LIB:-${XDG_CACHE_HOME:-$HOME/.cache}/quill-match}"
 if [ ! -f "$lib/node_modules/chess.js/package.json" ]; then
     command -v npm >/dev/null || { echo "match: needs node and npm (apt-get install nodejs npm)"; exit 1; }
     mkdir -p "$lib"
-    npm install --prefix "$lib" --no-audit --no-fund --silent chess.js@1 >&2
+    npm install --prefix "$lib" --no-audit --no-fund --silent chess.js@1.4.0 >&2
 fi
 
 openings="${OPENINGS:-$here/../../shared/tools/openings.epd}"
