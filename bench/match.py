@@ -9,6 +9,7 @@ A move that is not legal, or a clock that runs out, loses the game.
 
     bench/match.py --engine NAME CMD [OPTION=VALUE ...] --engine NAME CMD [OPTION=VALUE ...]
                    [--games 100] [--concurrency 3] [--tc 10+0.1] --openings FILE [--pgn FILE]
+                   [--seed N] [--max-seconds S]
 
 Prints the first engine's wins, draws and losses, its score and the Elo difference with its
 95 % interval (from the game pairs, as the colours of one opening belong together).
@@ -199,6 +200,7 @@ def main():
     ap.add_argument("--referee", default="/usr/games/stockfish")
     ap.add_argument("--pgn")
     ap.add_argument("--seed", type=int)
+    ap.add_argument("--max-seconds", type=float, help="no new game pair after this many seconds")
     a = ap.parse_args()
     if len(a.engine) != 2:
         sys.exit("two engines")
@@ -216,10 +218,12 @@ def main():
     pgn = []
     lock = threading.Lock()
 
+    started = time.monotonic()
+
     def worker():
         engines = [Engine(*s) for s in specs]
         referee = Referee(a.referee)
-        while True:
+        while a.max_seconds is None or time.monotonic() - started < a.max_seconds:
             try:
                 i, fen = jobs.get_nowait()
             except queue.Empty:

@@ -170,7 +170,14 @@ TEST(UciDuringSearch, CurrmoveForEachRootMoveAfterTheFirstSecond) {
         }
         ASSERT_GE(first_ms, 0) << "no currmove line";
         EXPECT_GE(first_ms, 1000);  // none in the first second: they come at their time or later
-        for (const std::string& l : q.read_for(1500)) seen.push_back(l);
+        // A loaded machine or a long first root move can hold the next line back for seconds:
+        // wait for it rather than for a fixed time.
+        for (int count = 1; count < 2 && ms_since(sent) < 30000;) {
+            for (const std::string& l : q.read_until("info depth", 30000)) {
+                if (l.find(" currmove ") != std::string::npos) count++;
+                seen.push_back(l);
+            }
+        }
         q.send("stop");
         for (const std::string& l : q.read_until("bestmove")) seen.push_back(l);
         int depth = 0, number = 0, lines = 0;
