@@ -249,8 +249,12 @@ int genmoves_general(Bitboard* board, uint64_t* bindex, Move* moves, int side, M
     return generate<GEN_LEGAL>(board, bindex, moves, side, last_move, 0);
 }
 
+// One compiled capture generator for both searches: a second copy, sorted inside, cost more
+// in instruction cache than the call of the sort.
 int genmoves_attacks(Move* moves, int side, Move last_move) {
-    return generate<GEN_CAPTURES>(BOARD, BINDEX, moves, side, last_move, 0);
+    const int n = genmoves_attacks_unsorted(moves, side, last_move);
+    sort_moves(moves, n);
+    return n;
 }
 
 int genmoves_attacks_unsorted(Move* moves, int side, Move last_move) {
