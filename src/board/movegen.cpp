@@ -156,15 +156,11 @@ inline void castling_moves(const Position& p, int rights, Emit emit) {
 }
 
 template <GenMode Mode, bool Sorted = true>
-int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int side, Move last_move, int ply) {
+int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int side, Move last_move,
+             const QuietFirst& first = {}) {
     const Position p = make_position(board, bindex, side, Mode == GEN_LEGAL);
     const int rights = int(board[CASTLE_WORD]);
-    Move killer1 = 0, killer2 = 0, counter = 0;
-    if constexpr (Mode == GEN_QUIET) {
-        killer1 = move_id(Killers[ply][0]);
-        killer2 = move_id(Killers[ply][1]);
-        counter = move_id(CounterMoves[sq_from(last_move)][sq_to(last_move)]);
-    }
+    const Move killer1 = first.killer1, killer2 = first.killer2, counter = first.counter;
     int n = 0;
 
     // one pass per kind, each compiled for its kind
@@ -246,7 +242,7 @@ void pick_best(Move* moves, int from, int count) {
 int cmp_move_desc(const Move* a, const Move* b) { return move_score(*b) - move_score(*a); }
 
 int genmoves_general(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move) {
-    return generate<GEN_LEGAL>(board, bindex, moves, side, last_move, 0);
+    return generate<GEN_LEGAL>(board, bindex, moves, side, last_move);
 }
 
 // One compiled capture generator for both searches: a second copy, sorted inside, cost more
@@ -258,11 +254,31 @@ int genmoves_attacks(Move* moves, int side, Move last_move) {
 }
 
 int genmoves_attacks_unsorted(Move* moves, int side, Move last_move) {
-    return generate<GEN_CAPTURES, false>(BOARD, BINDEX, moves, side, last_move, 0);
+    return generate<GEN_CAPTURES, false>(BOARD, BINDEX, moves, side, last_move);
+}
+
+QuietFirst quiet_first_moves(int ply, Move last_move) {
+    return {move_id(Killers[ply][0]), move_id(Killers[ply][1]),
+            move_id(CounterMoves[sq_from(last_move)][sq_to(last_move)])};
+}
+
+int genmoves_quiet(Bitboard* board, uint64_t* bindex, Move* moves, int side, const QuietFirst& first) {
+    // the last move only matters to en passant, which the quiet list does not hold
+    return generate<GEN_QUIET>(board, bindex, moves, side, 0, first);
 }
 
 int genmoves_quiet(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move, int ply) {
-    return generate<GEN_QUIET>(board, bindex, moves, side, last_move, ply);
+    return genmoves_quiet(board, bindex, moves, side, quiet_first_moves(ply, last_move));
+}
+
+bool generates_quiet(const Bitboard* board, const uint64_t* bindex, int side, Move id) {
+    const int from = sq_from(id), to = sq_to(id), kind = piece_from(id);
+    if (id != move_id(id) || sq_capture(id) != to || piece_captured(id) != EMPTY) return false;
+    if (!is_piece(kind) || int(bindex[from]) != kind || !(board[side] & SetMaskBB[from]) || bindex[to] != EMPTY)
+        return false;
+    const Position p = make_position(board, bindex, side, false);
+    if (kind == PAWN) return piece_to(id) == (promotes(side, to) ? QUEEN : PAWN) && (pawn_steps(p, from) & SetMaskBB[to]);
+    return piece_to(id) == kind && (piece_targets(p, kind, from) & SetMaskBB[to]);
 }
 
 namespace {

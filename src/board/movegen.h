@@ -12,6 +12,18 @@ constexpr int COUNTER_SCORE = 31998;
 int genmoves_general(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move);
 int genmoves_attacks(Move* moves, int side, Move last_move);
 int genmoves_quiet(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move, int ply);
+
+// The moves the quiet list scores first, in that order (KILLER1_SCORE, KILLER2_SCORE,
+// COUNTER_SCORE), as identities; a move only once, at its first place. Read once per node:
+// the search below it may change the tables.
+struct QuietFirst {
+    Move killer1, killer2, counter;
+};
+QuietFirst quiet_first_moves(int ply, Move last_move);
+int genmoves_quiet(Bitboard* board, uint64_t* bindex, Move* moves, int side, const QuietFirst& first);
+// Whether genmoves_quiet lists a move of this identity for side here (castling is not scored
+// as a killer and does not count).
+bool generates_quiet(const Bitboard* board, const uint64_t* bindex, int side, Move id);
 int checkmate(Bitboard* board, uint64_t* bindex, int side, Move last_move, int incheck);
 int cmp_move_desc(const Move* a, const Move* b);
 

@@ -322,11 +322,28 @@ int16_t alphabeta(int side, int asked_depth, int ply, Move last_move, int16_t al
 
     // quiet moves, then the deferred moves
     {
-        Move list[MAX_MOVES];
-        const int n = genmoves_quiet(board, BINDEX, list, side, last_move, ply);
         // only frontier futility pruning reads it, and never in check
         const int static_eval = depth == 1 && node.quiet_ok ? static_score(side, 0, ply) : 0;
-        for (int i = 0; i < n + deferral.count; i++) {
+        // First the moves the list scores first, the killers and the counter move, each where
+        // the generator would list it: a cut-off at one of them, common, spares generating and
+        // sorting the list. The sorted list holds them at its front and is taken past them.
+        const QuietFirst first = quiet_first_moves(ply, last_move);
+        const Move ids[3] = {first.killer1, first.killer2, first.counter};
+        constexpr int SCORES[3] = {KILLER1_SCORE, KILLER2_SCORE, COUNTER_SCORE};
+        int staged = 0;
+        for (int k = 0; k < 3; k++) {
+            if (TIMEOUT) return 0;
+            // a move named twice is scored at its first place only
+            if ((k >= 1 && ids[k] == ids[0]) || (k == 2 && ids[2] == ids[1])) continue;
+            if (!generates_quiet(board, BINDEX, side, ids[k])) continue;
+            staged++;
+            const Move m = with_score(with_rights(ids[k], int(board[CASTLE_WORD])), SCORES[k]);
+            if (ids[k] == hash_id || defer(deferral, node, m)) continue;
+            if (search_move<Loop::QUIETS>(node, deferral, m, false, static_eval, score)) return int16_t(score);
+        }
+        Move list[MAX_MOVES];
+        const int n = genmoves_quiet(board, BINDEX, list, side, first);
+        for (int i = staged; i < n + deferral.count; i++) {
             if (TIMEOUT) return 0;
             const bool late = i >= n;
             const Move m = late ? deferral.moves[i - n] : list[i];

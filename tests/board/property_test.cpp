@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "board/legality.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/reference_movegen.h"
@@ -65,6 +66,23 @@ void check_position(int side, Move last) {
     const int nq = genmoves_quiet(BOARD, BINDEX, quiet, side, last, PLY);
     ASSERT_EQ(sorted_words(as_vector(attacks, na)), sorted_words(ref_captures));
     ASSERT_EQ(sorted_words(as_vector(quiet, nq)), sorted_words(ref_quiet));
+
+    // the search tests a killer against the position instead of the list: the same answer for
+    // every identity of either side's moves, underpromotions, captures and castling included,
+    // and for a capture's move as a quiet one (a killer from where the square was empty)
+    std::vector<Move> listed;
+    for (int i = 0; i < nq; i++)
+        if (!is_castling(quiet[i])) listed.push_back(move_id(quiet[i]));
+    std::vector<Move> asked = reference_castling(side);
+    for (int mover : {side, 1 - side})
+        for (Move m : reference_pseudo_legal(mover, last, ReferenceRules{true, false})) {
+            asked.push_back(m);
+            asked.push_back(make_move(sq_from(m), sq_to(m), sq_to(m), piece_from(m), piece_to(m), EMPTY, 0));
+        }
+    for (Move m : asked) {
+        const bool expected = std::find(listed.begin(), listed.end(), move_id(m)) != listed.end();
+        ASSERT_EQ(generates_quiet(BOARD, BINDEX, side, move_id(m)), expected) << std::hex << m;
+    }
 
     // make/unmake of every generated move, legal or not, with the key kept, without, and with
     // the sums alone
