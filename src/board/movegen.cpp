@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 #include "board/attacks.h"
 #include "board/bitboard.h"
@@ -234,9 +235,11 @@ void pick_best(Move* moves, int from, int count) {
     int best = from;
     for (int i = from + 1; i < count; i++)
         if (move_score(moves[i]) > move_score(moves[best])) best = i;
-    const Move m = moves[best];
-    for (int i = best; i > from; i--) moves[i] = moves[i - 1];
-    moves[from] = m;
+    // the moves between step up one place; carried one by one, as the shift is short and a
+    // loop of copies would become a call of memmove
+    Move carry = moves[from];
+    for (int i = from + 1; i <= best; i++) std::swap(carry, moves[i]);
+    moves[from] = carry;
 }
 
 int cmp_move_desc(const Move* a, const Move* b) { return move_score(*b) - move_score(*a); }

@@ -263,7 +263,8 @@ int16_t alphabeta(int side, int asked_depth, int ply, Move last_move, int16_t al
     // check and queen-promotion extension
     const bool in_check = kingincheck(board, side) != 0;
     const int depth = asked_depth + ((in_check || is_queen_promotion(last_move)) ? 1 : 0);
-    if (depth < 1) return alphabeta_qs(side, ply, last_move, alpha, beta, count_nodes, in_check);
+    // the clock was read and the depth noted above, for this same node
+    if (depth < 1) return alphabeta_qs_after_checks(side, ply, last_move, alpha, beta, count_nodes, in_check);
     if (count_nodes) NODECOUNT++;
 
     Node node{side, ply, distance, asked_depth, depth, last_move, key, beta - alpha > 1, in_check,

@@ -16,12 +16,17 @@ int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t b
 }
 
 int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes, bool in_check) {
-    // this thread's position, its address taken once
-    Bitboard* const board = BOARD;
-    uint64_t* const bindex = BINDEX;
     // dense positions spend long in captures alone, so the clock is read here too
     if (search_interrupted()) return 0;
     note_depth(ply - PLY);
+    return alphabeta_qs_after_checks(side, ply, last_move, alpha, beta, count_nodes, in_check);
+}
+
+int16_t alphabeta_qs_after_checks(int side, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes,
+                                  bool in_check) {
+    // this thread's position, its address taken once
+    Bitboard* const board = BOARD;
+    uint64_t* const bindex = BINDEX;
     if (count_nodes) NODECOUNT++;
 
     int stand_pat = eval(board, bindex, side, in_check, ply);
