@@ -118,8 +118,9 @@ inline bool cuts_off(Node& node, Move m, int score, bool quiet) {
 }
 
 // The null move, verified: true when it and the verification search both fail high (score
-// then holds the bound, stored in the table).
-inline bool null_move_cuts_off(Node& node, int& score) {
+// then holds the bound, stored in the table). Out of line, as the node's rarer steps are: the
+// rest of the node then fits the instruction cache better.
+[[gnu::noinline]] bool null_move_cuts_off(Node& node, int& score) {
     Bitboard* const board = BOARD;
     uint64_t null_key = node.key ^ Random64[RANDOM_TURN];
     if (en_passant_keyed(board, node.side, node.last_move))
@@ -142,7 +143,7 @@ inline bool null_move_cuts_off(Node& node, int& score) {
 // Internal iterative deepening: the move to search first when the table has none, the best
 // of a shallow search of every legal move (the first to reach INF at once); none with fewer
 // than two moves.
-inline Move internal_deepening_move(const Node& node) {
+[[gnu::noinline]] Move internal_deepening_move(const Node& node) {
     Bitboard* const board = BOARD;
     uint64_t* const bindex = BINDEX;
     Move list[MAX_MOVES];
@@ -201,12 +202,13 @@ enum class Loop { CAPTURES, QUIETS };
 // cut-off, the score in score. In the quiet loop, frontier moves a queen short of alpha are
 // pruned, and quiet moves deep enough below the root are searched reduced first.
 // late_capture: a deferred capture, searched in the quiet loop as in its own.
-template <Loop L>
-inline bool search_move(Node& node, const Deferral& deferral, Move m, bool late_capture, int static_eval,
-                        int& score) {
+// One compiled body for both loops, out of line: two copies, each with a make and an unmake,
+// did not fit the instruction cache beside the rest of the node.
+[[gnu::noinline]] bool search_move(Loop loop, Node& node, const Deferral& deferral, Move m, bool late_capture,
+                                   int static_eval, int& score) {
     Bitboard* const board = BOARD;
     const int side = node.side, depth = node.depth;
-    if constexpr (L == Loop::QUIETS) {
+    if (loop == Loop::QUIETS) {
         // futility pruning at the frontier: a pruned move still counts as searched when legal,
         // and is never made
         if (depth == 1 && node.quiet_ok && !is_queen_promotion(m) && static_eval + queen_margin() < node.alpha) {
@@ -219,7 +221,7 @@ inline bool search_move(Node& node, const Deferral& deferral, Move m, bool late_
 
     int first_depth = depth - 1;
     bool research = false;
-    if constexpr (L == Loop::QUIETS) {
+    if (loop == Loop::QUIETS) {
         // late-move reductions (a deferred capture takes the full depth, as in its own loop)
         const bool few_men = popcount(board[WHITE]) < 3 && popcount(board[BLACK]) < 3;
         if (!late_capture && node.quiet_ok) {
@@ -237,7 +239,7 @@ inline bool search_move(Node& node, const Deferral& deferral, Move m, bool late_
     if (research && score > node.alpha) score = child(node, node.asked_depth - 1, m, node.alpha, node.beta, node.null_ok);
     if (deferral.on) unmark_searching(searching_tag(node.key, m));
     undomove(board, BINDEX, m, side, 1, node.key);
-    return cuts_off(node, m, score, L == Loop::QUIETS && !late_capture);
+    return cuts_off(node, m, score, loop == Loop::QUIETS && !late_capture);
 }
 
 }  // namespace
@@ -316,7 +318,7 @@ int16_t alphabeta(int side, int asked_depth, int ply, Move last_move, int16_t al
             if (TIMEOUT) return 0;
             const Move m = list[i];
             if (move_id(m) == hash_id || defer(deferral, node, m)) continue;
-            if (search_move<Loop::CAPTURES>(node, deferral, m, true, 0, score)) return int16_t(score);
+            if (search_move(Loop::CAPTURES, node, deferral, m, true, 0, score)) return int16_t(score);
         }
     }
     const int deferred_captures = deferral.count;
@@ -340,7 +342,7 @@ int16_t alphabeta(int side, int asked_depth, int ply, Move last_move, int16_t al
             staged++;
             const Move m = with_score(with_rights(ids[k], int(board[CASTLE_WORD])), SCORES[k]);
             if (ids[k] == hash_id || defer(deferral, node, m)) continue;
-            if (search_move<Loop::QUIETS>(node, deferral, m, false, static_eval, score)) return int16_t(score);
+            if (search_move(Loop::QUIETS, node, deferral, m, false, static_eval, score)) return int16_t(score);
         }
         Move list[MAX_MOVES];
         const int n = genmoves_quiet(board, BINDEX, list, side, first);
@@ -349,7 +351,7 @@ int16_t alphabeta(int side, int asked_depth, int ply, Move last_move, int16_t al
             const bool late = i >= n;
             const Move m = late ? deferral.moves[i - n] : list[i];
             if (!late && (move_id(m) == hash_id || defer(deferral, node, m))) continue;
-            if (search_move<Loop::QUIETS>(node, deferral, m, late && i - n < deferred_captures, static_eval, score))
+            if (search_move(Loop::QUIETS, node, deferral, m, late && i - n < deferred_captures, static_eval, score))
                 return int16_t(score);
         }
     }
