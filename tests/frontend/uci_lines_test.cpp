@@ -469,17 +469,19 @@ TEST(UciLines, WeakenedPonderHitCountsTheTimePondered) {
         const auto sent = std::chrono::steady_clock::now();
         q.send("ponderhit");
         const std::vector<std::string> seen = q.read_until("bestmove", 6000);
+        ASSERT_FALSE(seen.empty());
         ASSERT_EQ(seen.back().rfind("bestmove ", 0), 0u);
         EXPECT_LT(ms_since(sent), 300) << "round " << round;
     }
-    // a hit long before the level's time is up (10 minutes plan about 12 s for the move, the
-    // level 800 takes a fifth of that at least) leaves the search to think on
-    q.send("go ponder wtime 600000 btime 600000");
+    // a hit long before the level's time is up (10 minutes for one move plan 7, the level takes
+    // a fifth of that at least) leaves the search to think on
+    q.send("go ponder wtime 600000 btime 600000 movestogo 1");
     q.read_for(200);
     q.send("ponderhit");
     EXPECT_TRUE(answers(q.read_for(1000)).empty());
     q.send("stop");
     const std::vector<std::string> seen = q.read_until("bestmove", 3000);
+    ASSERT_FALSE(seen.empty());
     ASSERT_EQ(seen.back().rfind("bestmove ", 0), 0u);
     q.send("quit");
     EXPECT_EQ(q.wait_exit(), 0);
