@@ -229,6 +229,7 @@ def play(white, black, referee, fen, tc, margin, max_plies):
         if not e.new_game():
             return g.end(side, f"{e.name} crashed", (side, "crash"))
     clocks = [base, base]
+    made = [0, 0]  # moves played, by colour
     seen = {}
     first = 0 if fen.split()[1] == "w" else 1
     while True:
@@ -252,24 +253,25 @@ def play(white, black, referee, fen, tc, margin, max_plies):
         go = (f"go wtime {round(clocks[0] * 1000)} btime {round(clocks[1] * 1000)} "
               f"winc {round(inc * 1000)} binc {round(inc * 1000)}")
         if moves_per:
-            go += f" movestogo {moves_per - len(g.spent[side]) % moves_per}"
+            go += f" movestogo {moves_per - made[side] % moves_per}"
         e.send(position(fen, g.moves))
         began = time.monotonic()
         e.send(go)
         line = e.wait_for("bestmove", clocks[side] + margin + GRACE)
         used = time.monotonic() - began
-        g.spent[side].append(used)
-        g.left[side].append(clocks[side])
         if line is None:
             if e.closed:
                 return g.end(side, f"{e.name} crashed", (side, "crash"))
             e.quit()  # still thinking: it starts afresh in the next game
             return g.end(side, f"{e.name} loses on time", (side, "time"))
+        g.spent[side].append(used)
+        g.left[side].append(clocks[side])
         if used > clocks[side] + margin:
             return g.end(side, f"{e.name} loses on time", (side, "time"))
         # an overrun within the margin is forgiven, not carried into the next move
         clocks[side] = max(clocks[side] - used, 0) + inc
-        if moves_per and len(g.spent[side]) % moves_per == 0:
+        made[side] += 1
+        if moves_per and made[side] % moves_per == 0:
             clocks[side] += base
         words = line.split()
         move = words[1] if len(words) > 1 else "(none)"
@@ -326,6 +328,10 @@ def shared_openings():
     return None
 
 
+def signed(x):
+    return f"{round(x):+d}"
+
+
 def elo(score):
     score = min(max(score, 1e-6), 1 - 1e-6)
     return -400 * math.log10(1 / score - 1)
@@ -368,9 +374,9 @@ def pgn_of(g, white, black, fen, tc_text, round_no):
     return head + "\n".join(lines + [line]) + "\n\n"
 
 
-def median(values):
+def median_text(values):
     s = sorted(values)
-    return (s[(len(s) - 1) // 2] + s[len(s) // 2]) / 2 if s else float("nan")
+    return f"{(s[(len(s) - 1) // 2] + s[len(s) // 2]) / 2:.2f} s" if s else "-"
 
 
 def main():
@@ -444,7 +450,7 @@ def main():
                 results[i] = pair
                 done = sum(len(p) for p in results.values())
                 w, d, l, score, e, lo, hi = summary(list(results.values()))
-                print(f"games {done}: {w}-{d}-{l} score {score:.3f} elo {e:+.0f} [{lo:+.0f}, {hi:+.0f}]",
+                print(f"games {done}: {w}-{d}-{l} score {score:.3f} elo {signed(e)} [{signed(lo)}, {signed(hi)}]",
                       file=sys.stderr, flush=True)
         for e in engines:
             e.quit()
@@ -467,7 +473,7 @@ def main():
         sys.exit("match: no game was played")
     w, d, l, score, e, lo, hi = summary(list(results.values()))
     print(f"{names[0]} vs {names[1]}: games {w + d + l} W-D-L {w}-{d}-{l} score {score:.3f} "
-          f"Elo {e:+.0f} 95% [{lo:+.0f}, {hi:+.0f}] +/- {(hi - lo) / 2:.0f}")
+          f"Elo {signed(e)} 95% [{signed(lo)}, {signed(hi)}] +/- {(hi - lo) / 2:.0f}")
     print("; ".join(f"{what}: " + ", ".join(f"{n} {f[kind]}" for n, f in zip(names, faults))
                     for what, kind in (("time forfeits", "time"), ("illegal moves", "illegal"),
                                        ("crashes", "crash"))))
@@ -475,8 +481,8 @@ def main():
     print("seconds a move: " + ", ".join(f"{n} {sum(s) / max(len(s), 1):.3f}" for n, s in zip(names, spent)))
     for k, n in enumerate(names):
         print(f"clock of {n}: {sum(early[k]) / max(len(early[k]), 1):.3f} s a move over moves 1-30; "
-              f"median left at move 40 {median(at40[k]):.2f} s ({len(at40[k])} games), "
-              f"at move 60 {median(at60[k]):.2f} s ({len(at60[k])} games)")
+              f"median left at move 40 {median_text(at40[k])} ({len(at40[k])} games), "
+              f"at move 60 {median_text(at60[k])} ({len(at60[k])} games)")
 
 
 if __name__ == "__main__":
