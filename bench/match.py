@@ -134,6 +134,7 @@ class Referee:
     def __init__(self, cmd):
         self.engine = Engine("referee", cmd, [])
         if not self.engine.start():
+            self.engine.quit()
             raise RuntimeError(f"the referee {cmd} does not answer")
 
     def _line(self):
@@ -418,14 +419,12 @@ def main():
     print(f"{names[0]} vs {names[1]}: {a.games // 2 * 2} games at {a.tc}, {a.concurrency} at a time, "
           f"margin {a.margin:g} s", file=sys.stderr, flush=True)
 
-    def worker():
-        engines = [Engine(*s) for s in specs]
-        referee = Referee(a.referee)
+    def play_pairs(engines, referee):
         while a.max_seconds is None or time.monotonic() - started < a.max_seconds:
             try:
                 i, fen = jobs.get_nowait()
             except queue.Empty:
-                break
+                return
             pair = []
             for first_white in (True, False):
                 order = (0, 1) if first_white else (1, 0)  # engine index by colour
@@ -449,20 +448,26 @@ def main():
             with lock:
                 results[i] = pair
                 done = sum(len(p) for p in results.values())
-                w, d, l, score, e, lo, hi = summary(list(results.values()))
-                print(f"games {done}: {w}-{d}-{l} score {score:.3f} elo {signed(e)} [{signed(lo)}, {signed(hi)}]",
-                      file=sys.stderr, flush=True)
-        for e in engines:
-            e.quit()
-        referee.engine.quit()
+                w, d, l, score, rating, lo, hi = summary(list(results.values()))
+                print(f"games {done}: {w}-{d}-{l} score {score:.3f} elo {signed(rating)} "
+                      f"[{signed(lo)}, {signed(hi)}]", file=sys.stderr, flush=True)
 
-    def guarded():
+    def worker():
+        engines, referee = [Engine(*s) for s in specs], None
         try:
-            worker()
+            # a command that never starts stops the match rather than losing every game
+            for e in engines:
+                if not e.start():
+                    raise RuntimeError(f"{e.name} does not start: {e.cmd}")
+            referee = Referee(a.referee)
+            play_pairs(engines, referee)
         except Exception as err:  # one broken worker leaves the others' games standing
             print(f"match: a worker stopped: {err}", file=sys.stderr, flush=True)
+        finally:
+            for e in engines + ([referee.engine] if referee else []):
+                e.quit()
 
-    threads = [threading.Thread(target=guarded) for _ in range(a.concurrency)]
+    threads = [threading.Thread(target=worker) for _ in range(a.concurrency)]
     for t in threads:
         t.start()
     for t in threads:
@@ -471,9 +476,9 @@ def main():
         pgn.close()
     if not results:
         sys.exit("match: no game was played")
-    w, d, l, score, e, lo, hi = summary(list(results.values()))
+    w, d, l, score, rating, lo, hi = summary(list(results.values()))
     print(f"{names[0]} vs {names[1]}: games {w + d + l} W-D-L {w}-{d}-{l} score {score:.3f} "
-          f"Elo {signed(e)} 95% [{signed(lo)}, {signed(hi)}] +/- {(hi - lo) / 2:.0f}")
+          f"Elo {signed(rating)} 95% [{signed(lo)}, {signed(hi)}] +/- {(hi - lo) / 2:.0f}")
     print("; ".join(f"{what}: " + ", ".join(f"{n} {f[kind]}" for n, f in zip(names, faults))
                     for what, kind in (("time forfeits", "time"), ("illegal moves", "illegal"),
                                        ("crashes", "crash"))))
