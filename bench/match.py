@@ -123,6 +123,10 @@ class Engine:
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
+        try:
+            self.proc.stdin.close()  # a match restarts engines many times: no pipe left open
+        except OSError:
+            pass
         self.proc = None
 
 
