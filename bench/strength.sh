@@ -91,9 +91,10 @@ for match in "$@"; do
                 printf "%-16s W-D-L %s-%s-%s  Elo %s +/- %s\n", $1, v["Wins:"], v["Draws:"], v["Losses:"], v["Elo:"], v["+/-"]
             }'
     else
+        # the 0.1 s margin for the pipes of a loaded machine, as the calibration was measured with
         # shellcheck disable=SC2086
         (cd "$work" && python3 "$repo/bench/match.py" --engine $(as_words $first) --engine $(as_words $second) \
-            --games "$games" --concurrency "$concurrency" --tc 10+0.1 --openings "$openings" \
+            --games "$games" --concurrency "$concurrency" --tc 10+0.1 --margin 0.1 --openings "$openings" \
             --referee "$stockfish" --pgn "$pgn" 2>"$log") | sed "s/^/$match: /"
     fi
 done

@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source .ci/lib/common.sh
-# the suite needs GoogleTest; the build without it leaves the tests out
-need_packages libgtest-dev
+# the suite needs GoogleTest; the build without it leaves the tests out; the match script's
+# test takes stockfish as its referee
+need_packages libgtest-dev stockfish
 build_engine build
 run_suite build "$(cpu_count)"

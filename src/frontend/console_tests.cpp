@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board/makemove.h"
 #include "board/perft.h"
 #include "frontend/fen.h"
 #include "frontend/game_record.h"
@@ -17,11 +16,6 @@
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/tt.h"
-
-namespace {
-
-
-}  // namespace
 
 int perft_depth = PERFT_DEPTH;
 
@@ -42,18 +36,13 @@ Next cmd_hash(const char*, const char*) {
     SOM = WHITE;
     setboard(START_FEN);
     position_set = true;
-    Hash_Stack[0] = BOARD[KEY_WORD];
-    Move previous = 0;
+    last_move = 0;
     for (const char* text : line_of_moves) {
-        Move m = move_parser(text, BINDEX, SOM);
-        domove(BOARD, BINDEX, m, SOM, 1, previous);
-        PLY++;
-        SOM = 1 - SOM;
+        play_game_move(move_parser(text, BINDEX, SOM), engine_replied);
         print_board();
-        Hash_Stack[PLY] = BOARD[KEY_WORD];
-        previous = m;
     }
-    last_move = previous;
+    // the moves are a fixed test, not a game to take back: they stay played
+    clear_game_record();
     for (int i = 0; i <= PLY; i++) std::printf("# hash %" PRIx64 " \n", Hash_Stack[i]);
     return Next::Continue;
 }

@@ -13,7 +13,8 @@ extern int xboard_mode;
 // The search's reports as xboard shows them: a header when a search starts, then per line
 // "ITERATION SCORE CENTISECONDS NODES MOVES...", the score being the one the line's move beat,
 // a mate as 100000 + N (mate in N moves) or -100000 - N, a bound's moves followed by "!" (at
-// least the score) or "?" (at most). Nothing after "nopost".
+// least the score) or "?" (at most). Of several lines of one iteration (MultiPV) only the
+// first, the best. Nothing after "nopost".
 void print_xboard_report(const SearchReport& r);
 
 Next cmd_xboard(const char* line, const char* args);

@@ -36,6 +36,9 @@ void print_xboard_report(const SearchReport& r) {
         return;
     }
     if (r.kind == SearchReport::Kind::RootMove) return;  // "." asks for the move being searched
+    // xboard has no numbered lines: a second line of the same depth would read as a new best
+    // move, so of the lines a weakened search keeps only the best is shown
+    if (r.multipv > 1) return;
     char text[64 + PV_MAX * MOVE_TEXT_SIZE + 1];
     int used = std::snprintf(text, sizeof text, "%i %i %i %" PRIu64, r.depth, xboard_score(r.beaten), int(r.time * 100),
                              r.nodes);

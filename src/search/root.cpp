@@ -26,7 +26,7 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
     const bool weakened = strength_weakened(running_limits.strength_elo) && !running_limits.analysis_lines;
     const StrengthParams level = strength_params(running_limits.strength_elo);
     const double share = weakened ? strength_move_share(level, strength_rng()) : 1.0;
-    time_start(running_limits.budget * share, running_limits.optimum * share);
+    time_start(running_limits.budget, running_limits.optimum, share);
     TIMEOUT = 0;
     search_visits = 0;
     SELDEPTH = 0;

@@ -130,6 +130,7 @@ namespace {
 
 double limit = 0;   // seconds after start at which the search ends
 double origin = 0;  // seconds after start from which a fixed budget counts (a ponder hit)
+double share = 1;   // of every plan, the part this search takes (a weakened level's)
 
 // A ponder hit from the reader, taken up by the search at its next clock test.
 std::atomic<bool> hit_pending{false};
@@ -145,24 +146,25 @@ bool take_up_hit() {
     hit_pending.store(false, std::memory_order_relaxed);
     if (hit_plan.optimum > 0) {
         origin = 0;
-        limit = std::min(hit_plan.maximum, search_time_cap);
-        policy_replan({std::min(hit_plan.optimum, limit), limit});
+        limit = std::min(hit_plan.maximum * share, search_time_cap);
+        policy_replan({std::min(hit_plan.optimum * share, limit), limit});
         return elapsed >= policy_target();
     }
     // a hit that waited in the queue came before the search started
     origin = std::max(0.0, std::chrono::duration<double>(hit_time - start).count());
-    limit = origin + hit_plan.maximum;
+    limit = origin + hit_plan.maximum * share;
     return false;
 }
 
 }  // namespace
 
-void time_start(double budget, double optimum) {
+void time_start(double budget, double optimum, double plan_share) {
     start = SearchClock::now();
     elapsed = 0;
     origin = 0;
-    limit = std::min(budget, search_time_cap);
-    policy_start({optimum > 0 ? std::min(optimum, limit) : 0.0, limit});
+    share = plan_share;
+    limit = std::min(budget * share, search_time_cap);
+    policy_start({optimum > 0 ? std::min(optimum * share, limit) : 0.0, limit});
 }
 
 bool may_start_iteration() {

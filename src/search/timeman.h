@@ -59,8 +59,9 @@ inline double update_elapsed() {
 }
 
 // The root search starts: start is now, and the budget counts from it. optimum 0: a fixed
-// budget (a new iteration while less than half of it is spent), else a clock plan.
-void time_start(double budget, double optimum = 0);
+// budget (a new iteration while less than half of it is spent), else a clock plan. The search
+// takes plan_share of the budget and the optimum, and of the plan a ponder hit brings.
+void time_start(double budget, double optimum = 0, double plan_share = 1);
 // A new iteration may start (read by the main thread between iterations).
 bool may_start_iteration();
 // The main thread completed an iteration (or took over a helper's) with this best move and score.
@@ -70,8 +71,9 @@ bool time_must_stop();
 // From the reader thread: the move pondered on was played at now. A clock plan then holds as
 // if the search had begun on the engine's own time, so the time pondered counts towards the
 // move and the search may end at once; a fixed budget (no optimum) counts from now (or from
-// the search's start, if the hit came before it). Call before or during the ponder search,
-// once; time_start keeps a hit that came before it.
+// the search's start, if the hit came before it). Either is taken at the search's share, as
+// the plan it started with. Call before or during the ponder search, once; time_start keeps
+// a hit that came before it.
 void ponder_hit(SearchClock::time_point now, TimePlan plan);
 // A search is about to be set up (before the reader may deliver a hit): no hit is pending.
 void time_forget_hit();

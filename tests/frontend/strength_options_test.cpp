@@ -3,6 +3,7 @@
 // refuses a capture that one ply of search takes and that lets the opponent mate at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -90,6 +91,51 @@ TEST(StrengthOptions, XboardSettingsOffOrUnreadableSearchInFull) {
     for (const char* s : settings)
         EXPECT_EQ(search_record(run_quill("xboard\nprotover 2\n" + std::string(s) + go).out), full) << s;
     EXPECT_EQ(played(full), "move a1c1");
+}
+
+// A weakened search keeps a few root lines exact each iteration. UCI numbers them, depth by
+// depth, and ends on the line of the move played; xboard has no numbers, and a second line at
+// one depth would read as a new best move: it shows one line a depth, the best.
+TEST(StrengthOptions, WeakenedLinesAreNumberedUnderUciAndOneADepthUnderXboard) {
+    const std::string fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
+    const int lines = strength_params(1000).lines;
+    ASSERT_GE(lines, 2);
+    std::smatch m;
+
+    const std::string uci = run_quill("uci\nsetoption name UCI_LimitStrength value true\n"
+                                      "setoption name UCI_Elo value 1000\nposition fen " + fen + "\ngo depth 4\n").out;
+    static const std::regex numbered(R"(info depth (\d+) seldepth \d+ multipv (\d+) score cp -?\d+ time \d+ nodes \d+ nps \d+ hashfull \d+ pv(?: [a-h][1-8][a-h][1-8][qrbn]?)+)");
+    static const std::regex played_line(R"(info depth 4 seldepth \d+ score cp -?\d+ time \d+ nodes \d+ nps \d+ hashfull \d+ pv (\S+).*)");
+    std::vector<std::string> infos;
+    std::string bestmove;
+    for (const std::string& l : split_lines(uci)) {
+        if (l.rfind("info ", 0) == 0 && l.find(" currmove ") == std::string::npos) infos.push_back(l);
+        if (l.rfind("bestmove ", 0) == 0) bestmove = l;
+    }
+    ASSERT_EQ(infos.size(), size_t(4 * lines + 1)) << uci;
+    for (int d = 1; d <= 4; d++)
+        for (int k = 1; k <= lines; k++) {
+            const std::string& l = infos[size_t((d - 1) * lines + k - 1)];
+            ASSERT_TRUE(std::regex_match(l, m, numbered)) << l;
+            EXPECT_EQ(m[1].str() + " " + m[2].str(), std::to_string(d) + " " + std::to_string(k)) << l;
+        }
+    ASSERT_TRUE(std::regex_match(infos.back(), m, played_line)) << infos.back();
+    const std::string best = "bestmove " + m[1].str();
+    EXPECT_TRUE(bestmove == best || bestmove.rfind(best + " ponder ", 0) == 0) << bestmove;
+
+    const std::vector<std::string> xboard = split_lines(
+        run_quill("xboard\nprotover 2\noption UCI_LimitStrength=1\noption UCI_Elo=1000\nsetboard " + fen +
+                  "\nsd 4\nst 5\ngo\nquit\n").out);
+    static const std::regex line(R"((\d+) -?\d+ \d+ \d+(?: [a-h][1-8][a-h][1-8][qrbn]?)+)");
+    auto it = std::find(xboard.begin(), xboard.end(), "depth score time nodes move");
+    ASSERT_NE(it, xboard.end());
+    std::vector<std::string> depths;
+    for (++it; it != xboard.end() && it->rfind("move ", 0) != 0; ++it) {
+        ASSERT_TRUE(std::regex_match(*it, m, line)) << *it;
+        depths.push_back(m[1].str());
+    }
+    EXPECT_NE(it, xboard.end());
+    EXPECT_EQ(depths, (std::vector<std::string>{"1", "2", "3", "4"}));
 }
 
 }  // namespace

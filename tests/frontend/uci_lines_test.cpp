@@ -452,6 +452,41 @@ TEST(UciLines, PonderWaitsForPonderhitOrStop) {
     EXPECT_EQ(q.wait_exit(), 0);
 }
 
+// A level below full strength counts the time pondered towards its own share of the clock, as
+// the full search counts it towards the whole plan. With one move to go the plan's optimum is
+// its maximum, about 5.6 s of 8; the level 800 takes at most half of it, where the whole plan's
+// target is never below 0.65 of it: a hit after 3 s of pondering is past the level's time
+// (answered at once) and short of the whole plan's (which searched on to its target).
+TEST(UciLines, WeakenedPonderHitCountsTheTimePondered) {
+    PipedQuill q;
+    q.send("uci");
+    q.read_until("uciok");
+    q.send("setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 800");
+    const std::string ponder = "position startpos moves e2e4\ngo ponder wtime 8000 btime 8000 movestogo 1";
+    for (int round = 0; round < 2; round++) {
+        q.send(ponder);
+        EXPECT_TRUE(answers(q.read_for(3000)).empty());
+        const auto sent = std::chrono::steady_clock::now();
+        q.send("ponderhit");
+        const std::vector<std::string> seen = q.read_until("bestmove", 6000);
+        ASSERT_FALSE(seen.empty());
+        ASSERT_EQ(seen.back().rfind("bestmove ", 0), 0u);
+        EXPECT_LT(ms_since(sent), 300) << "round " << round;
+    }
+    // a hit long before the level's time is up (10 minutes for one move plan 7, the level takes
+    // a fifth of that at least) leaves the search to think on
+    q.send("go ponder wtime 600000 btime 600000 movestogo 1");
+    q.read_for(200);
+    q.send("ponderhit");
+    EXPECT_TRUE(answers(q.read_for(1000)).empty());
+    q.send("stop");
+    const std::vector<std::string> seen = q.read_until("bestmove", 3000);
+    ASSERT_FALSE(seen.empty());
+    ASSERT_EQ(seen.back().rfind("bestmove ", 0), 0u);
+    q.send("quit");
+    EXPECT_EQ(q.wait_exit(), 0);
+}
+
 // setoption during a search waits for the search's end: the running search keeps its one line,
 // the next one has three.
 TEST(UciLines, SetoptionDuringASearchWaitsForItsEnd) {

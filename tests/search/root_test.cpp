@@ -5,7 +5,6 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "book/book.h"
-#include "frontend/notation.h"
 #include "frontend/output.h"
 #include "search/pv.h"
 #include "search/root.h"
@@ -16,25 +15,6 @@ namespace {
 using RootSearch = SearchTest;
 
 constexpr const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
-std::string move_text(Move m) {
-    char text[MOVE_TEXT_SIZE];
-    move2alg(m, text);
-    std::string s = text;
-    s.erase(s.find_last_not_of(' ') + 1);  // a move without promotion ends in a blank
-    return s;
-}
-
-struct RootRun {
-    Move move;
-    std::vector<std::string> lines;
-};
-
-RootRun run_root(int depth) {
-    testing::internal::CaptureStdout();
-    const Move m = rootsearch(SOM, depth, 0);
-    return {m, split_lines(testing::internal::GetCapturedStdout())};
-}
 
 TEST_F(RootSearch, DepthOneRunsOneIteration) {
     position(START);
@@ -68,11 +48,7 @@ TEST_F(RootSearch, BudgetStopsTheSearchWithALegalMove) {
         EXPECT_LT(std::stoi(r.lines.back()), 20);
     }
     EXPECT_TRUE(snapshot() == before);
-    Move list[MAX_MOVES];
-    const int n = genmoves_general(BOARD, BINDEX, list, WHITE, 0);
-    bool legal = false;
-    for (int i = 0; i < n; i++) legal |= move_id(list[i]) == move_id(r.move);
-    EXPECT_TRUE(legal);
+    EXPECT_TRUE(is_legal_here(r.move));
 }
 
 TEST_F(RootSearch, NoBudgetPrintsOnlyTheHeader) {

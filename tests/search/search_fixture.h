@@ -1,14 +1,20 @@
 // A fixture for search tests: a fresh table, searches under limits of their own with no clock
-// limit, and every setting it touches put back afterwards.
+// limit, and every setting it touches put back afterwards; the root search run with its lines
+// kept apart, and the moves it gives read back.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "board/movegen.h"
 #include "board/types.h"
+#include "frontend/notation.h"
 #include "search/limits.h"
+#include "search/root.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 #include "support/engine.h"
@@ -73,6 +79,36 @@ protected:
         std::memcpy(s.bindex, BINDEX, sizeof s.bindex);
         return s;
     }
+
+    // The root search of the side to move to depth, with what it printed.
+    struct RootRun {
+        Move move;
+        std::vector<std::string> lines;
+    };
+    static RootRun run_root(int depth) {
+        testing::internal::CaptureStdout();
+        const Move m = rootsearch(SOM, depth, 0);
+        return {m, split_lines(testing::internal::GetCapturedStdout())};
+    }
+    static Move quiet_rootsearch(int depth) { return run_root(depth).move; }
+
+    static std::string move_text(Move m) {
+        char text[MOVE_TEXT_SIZE];
+        move2alg(m, text);
+        std::string s = text;
+        s.erase(s.find_last_not_of(' ') + 1);  // a move without promotion ends in a blank
+        return s;
+    }
+    // The move the generator makes here for the side to move with m's identity; 0 when m is
+    // not legal here.
+    static Move generated_move(Move m) {
+        Move list[MAX_MOVES];
+        const int n = genmoves_general(BOARD, BINDEX, list, SOM, 0);
+        for (int i = 0; i < n; i++)
+            if (move_id(list[i]) == move_id(m)) return list[i];
+        return 0;
+    }
+    static bool is_legal_here(Move m) { return generated_move(m) != 0; }
 
     std::optional<LimitsScope> scope;
     int saved_depth = 0;

@@ -4,21 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "board/movegen.h"
 #include "frontend/notation.h"
-#include "search/root.h"
 #include "search/search_fixture.h"
 #include "search/strength.h"
 
 namespace {
-
-std::string move_text(Move m) {
-    char text[MOVE_TEXT_SIZE];
-    move2alg(m, text);
-    std::string s = text;
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
 
 StrengthParams params(int lines, int margin, int noise) {
     StrengthParams p = strength_params(STRENGTH_MIN_ELO);
@@ -128,34 +118,22 @@ TEST_F(StrengthSearch, MateInOneIsSeenForEitherSide) {
     for (const Case& c : cases) {
         position(c.fen);
         const Snapshot before = snapshot();
-        const Move m = move_parser(c.move, BINDEX, SOM);
-        Move list[MAX_MOVES];
-        const int n = genmoves_general(BOARD, BINDEX, list, SOM, 0);
-        Move legal = 0;
-        for (int i = 0; i < n; i++)
-            if (move_id(list[i]) == move_id(m)) legal = list[i];
+        const Move legal = generated_move(move_parser(c.move, BINDEX, SOM));
         ASSERT_NE(legal, 0u) << c.fen << " " << c.move;
         EXPECT_EQ(allows_mate_in_one(legal, SOM, 0), c.mate) << c.fen << " " << c.move;
         EXPECT_TRUE(snapshot() == before) << c.fen << " " << c.move;
     }
 }
 
-std::string weakened_move(int depth) {
-    testing::internal::CaptureStdout();
-    const Move m = rootsearch(SOM, depth, 0);
-    testing::internal::GetCapturedStdout();
-    return move_text(m);
-}
-
 TEST_F(StrengthSearch, AboveTwelveHundredNoMoveAllowsMateInOne) {
     position(BACK_RANK);
-    EXPECT_EQ(weakened_move(1), "a1a7");  // the full search at one ply walks into it
+    EXPECT_EQ(move_text(quiet_rootsearch(1)), "a1a7");  // the full search at one ply walks into it
     play_at(1250);
     for (int game = 0; game < 40; game++) {
         position(BACK_RANK);
-        EXPECT_NE(weakened_move(1), "a1a7");
+        EXPECT_NE(move_text(quiet_rootsearch(1)), "a1a7");
         position(BACK_RANK);
-        EXPECT_NE(weakened_move(3), "a1a7");
+        EXPECT_NE(move_text(quiet_rootsearch(3)), "a1a7");
     }
 }
 
@@ -165,14 +143,10 @@ TEST_F(StrengthSearch, WeakenedMovesAreLegalAndVary) {
     for (int game = 0; game < 30; game++) {
         position("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
         const Snapshot before = snapshot();
-        Move list[MAX_MOVES];
-        const int n = genmoves_general(BOARD, BINDEX, list, SOM, 0);
-        const std::string m = weakened_move(4);
-        bool legal = false;
-        for (int i = 0; i < n; i++) legal |= move_text(list[i]) == m;
-        EXPECT_TRUE(legal) << m;
+        const Move m = quiet_rootsearch(4);
+        EXPECT_TRUE(is_legal_here(m)) << move_text(m);
         EXPECT_TRUE(snapshot() == before);
-        moves.insert(m);
+        moves.insert(move_text(m));
     }
     EXPECT_GE(moves.size(), 2u);
 }
@@ -192,12 +166,10 @@ TEST_F(StrengthSearch, TrivialMovesEndTheSearchEarly) {
     play_at(1400);
     for (const Case& c : cases) {
         position(c.fen);
-        testing::internal::CaptureStdout();
-        const Move m = rootsearch(SOM, 12, 0);
-        const std::vector<std::string> lines = split_lines(testing::internal::GetCapturedStdout());
-        EXPECT_EQ(move_text(m), c.move) << c.fen;
-        ASSERT_GE(lines.size(), 2u) << c.fen;
-        EXPECT_EQ(lines.back().rfind(c.last_depth, 0), 0u) << lines.back();
+        const RootRun r = run_root(12);
+        EXPECT_EQ(move_text(r.move), c.move) << c.fen;
+        ASSERT_GE(r.lines.size(), 2u) << c.fen;
+        EXPECT_EQ(r.lines.back().rfind(c.last_depth, 0), 0u) << r.lines.back();
     }
 }
 

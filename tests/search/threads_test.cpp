@@ -4,38 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "board/movegen.h"
-#include "frontend/notation.h"
 #include "search/limits.h"
-#include "search/root.h"
 #include "search/search_fixture.h"
 #include "search/search_state.h"
 #include "search/threads.h"
 
 namespace {
-
-std::string move_text(Move m) {
-    char text[MOVE_TEXT_SIZE];
-    move2alg(m, text);
-    std::string s = text;
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
-Move quiet_rootsearch(int depth) {
-    testing::internal::CaptureStdout();
-    const Move m = rootsearch(SOM, depth, 0);
-    testing::internal::GetCapturedStdout();
-    return m;
-}
-
-bool is_legal_here(Move m) {
-    Move list[MAX_MOVES];
-    const int n = genmoves_general(BOARD, BINDEX, list, SOM, 0);
-    for (int i = 0; i < n; i++)
-        if (move_id(list[i]) == move_id(m)) return true;
-    return false;
-}
 
 class Threads : public SearchTest {
 protected:
