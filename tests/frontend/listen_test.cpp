@@ -13,6 +13,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "frontend/notation.h"
+#include "search/timeman.h"
 #include "support/engine.h"
 #include "support/piped_engine.h"
 
@@ -207,13 +208,16 @@ TEST(Listening, AnalysisTranscript) {
 // the budget, by the same search (no new search header); a miss gets a fresh search; force
 // stops the ponder and nothing is played.
 TEST(Listening, PonderHitMissAndForce) {
+    // 1.5 s a move as the optimum; a move whose best move keeps changing may run on to the
+    // plan's maximum, so that is the bound an answer must keep
+    constexpr int MOVE_MAX_MS = int(1500 * MAX_OVER_OPTIMUM);
     PipedQuill q;
-    start_game(q, "level 40 1 0");  // 1.5 s a move
+    start_game(q, "level 40 1 0");
     q.send("hard");
     q.send("time 6000");
     q.send("otim 6000");
     q.send("usermove e2e4");
-    std::vector<std::string> seen = q.read_until("move ", 5000);
+    std::vector<std::string> seen = q.read_until("move ", MOVE_MAX_MS + 2 * PROMPT_MS);
     ASSERT_EQ(seen.back().rfind("move ", 0), 0u);
     const std::string reply = words(seen.back())[1];
     std::vector<std::string> lines = search_lines(seen);
@@ -234,11 +238,11 @@ TEST(Listening, PonderHitMissAndForce) {
     q.send("otim 5900");
     auto sent = Clock::now();
     q.send("usermove " + expected);
-    seen = q.read_until("move ", 5000);
+    seen = q.read_until("move ", MOVE_MAX_MS + 2 * PROMPT_MS);
     long took = ms_since(sent);
     ASSERT_EQ(seen.back().rfind("move ", 0), 0u);
-    std::cout << "[ ponder hit answered in " << took << " ms, budget 1500 ms ]\n";
-    EXPECT_LT(took, 1500 + PROMPT_MS);
+    std::cout << "[ ponder hit answered in " << took << " ms, optimum 1500 ms ]\n";
+    EXPECT_LT(took, MOVE_MAX_MS + PROMPT_MS);
     EXPECT_EQ(count_prefix(seen, "depth score"), 0u);  // the ponder search went on
     const std::string second = words(seen.back())[1];
     EXPECT_TRUE(legal_in_turn(START, {"e2e4", reply, expected}, {second})) << seen.back();
@@ -257,11 +261,11 @@ TEST(Listening, PonderHitMissAndForce) {
     q.send("time 5800");
     sent = Clock::now();
     q.send("usermove " + other);
-    seen = q.read_until("move ", 5000);
+    seen = q.read_until("move ", MOVE_MAX_MS + 2 * PROMPT_MS);
     took = ms_since(sent);
     ASSERT_EQ(seen.back().rfind("move ", 0), 0u);
     EXPECT_EQ(count_prefix(seen, "depth score"), 1u);
-    EXPECT_LT(took, 1500 + PROMPT_MS);
+    EXPECT_LT(took, MOVE_MAX_MS + PROMPT_MS);
     EXPECT_TRUE(legal_in_turn(START, {"e2e4", reply, expected, second, other}, {words(seen.back())[1]}));
 
     // force stops the ponder: no move comes, and the position is the game's
