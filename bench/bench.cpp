@@ -13,12 +13,12 @@
 
 #include "board/attacks.h"
 #include "board/perft.h"
-#include "frontend/fen.h"
-#include "frontend/notation.h"
+#include "frontend/game/fen.h"
+#include "frontend/game/notation.h"
 #include "frontend/output.h"
 #include "frontend/start_up.h"
-#include "search/limits.h"
 #include "search/killers.h"
+#include "search/limits.h"
 #include "search/root.h"
 #include "search/tt.h"
 

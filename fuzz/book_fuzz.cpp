@@ -8,8 +8,8 @@
 
 #include "board/movegen.h"
 #include "book/book.h"
-#include "frontend/fen.h"
-#include "frontend/xboard.h"
+#include "frontend/game/fen.h"
+#include "frontend/xboard/xboard.h"
 #include "fuzz_support.h"
 
 namespace {

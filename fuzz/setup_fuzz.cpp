@@ -10,9 +10,9 @@
 #include "board/movegen.h"
 #include "eval/eval.h"
 #include "frontend/commands.h"
-#include "frontend/fen.h"
-#include "frontend/notation.h"
-#include "frontend/xboard.h"
+#include "frontend/game/fen.h"
+#include "frontend/game/notation.h"
+#include "frontend/xboard/xboard.h"
 #include "fuzz_support.h"
 
 namespace {

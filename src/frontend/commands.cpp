@@ -7,15 +7,15 @@
 
 #include "board/attacks.h"
 #include "book/book.h"
-#include "frontend/analysis.h"
 #include "frontend/console_tests.h"
+#include "frontend/game/notation.h"
+#include "frontend/input.h"
 #include "frontend/start_up.h"
 #include "frontend/text.h"
-#include "frontend/input.h"
-#include "frontend/ponder.h"
-#include "frontend/notation.h"
-#include "frontend/uci.h"
-#include "frontend/xboard.h"
+#include "frontend/uci/uci.h"
+#include "frontend/xboard/analysis.h"
+#include "frontend/xboard/ponder.h"
+#include "frontend/xboard/xboard.h"
 #include "platform/edition.h"
 #include "platform/text_input.h"
 #include "search/killers.h"
@@ -23,6 +23,7 @@
 #include "search/tt.h"
 
 const char* const ENGINE_NAME = "Quill Vesk 0210" EDITION_SUFFIX;
+int xboard_mode = 0;
 
 namespace {
 

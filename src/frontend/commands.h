@@ -5,6 +5,11 @@
 
 #include "frontend/command.h"
 
+extern const char* const ENGINE_NAME;
+
+// Set by "xboard": a front end speaks the xboard protocol, so no prompt is printed.
+extern int xboard_mode;
+
 // The dispatch table, in the order it is tried; "help" prints it.
 extern const Command CommandTable[];
 extern const size_t COMMAND_COUNT;

@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "board/perft.h"
-#include "frontend/fen.h"
-#include "frontend/game_record.h"
-#include "frontend/text.h"
-#include "frontend/notation.h"
+#include "frontend/game/fen.h"
+#include "frontend/game/game_record.h"
+#include "frontend/game/notation.h"
 #include "frontend/output.h"
+#include "frontend/text.h"
 #include "search/limits.h"
 #include "search/root.h"
 #include "search/search_state.h"

@@ -4,7 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "frontend/notation.h"
+#include "frontend/game/notation.h"
 
 bool mute_comments = false;
 

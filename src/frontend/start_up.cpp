@@ -3,7 +3,7 @@
 
 #include "board/attacks.h"
 #include "frontend/output.h"
-#include "frontend/xboard.h"
+#include "frontend/xboard/xboard.h"
 #include "search/killers.h"
 #include "search/report.h"
 #include "search/tt.h"

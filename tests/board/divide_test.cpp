@@ -11,7 +11,7 @@
 #include "board/movegen.h"
 #include "board/perft.h"
 #include "board/snapshot.h"
-#include "frontend/notation.h"
+#include "frontend/game/notation.h"
 #include "search/limits.h"
 #include "support/engine.h"
 

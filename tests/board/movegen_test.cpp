@@ -9,7 +9,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "eval/tables.h"
-#include "frontend/notation.h"
+#include "frontend/game/notation.h"
 #include "search/killers.h"
 #include "support/engine.h"
 

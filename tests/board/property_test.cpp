@@ -14,7 +14,7 @@
 #include "board/snapshot.h"
 #include "book/polyglot_key.h"
 #include "eval/eval_sums.h"
-#include "frontend/notation.h"
+#include "frontend/game/notation.h"
 #include "search/killers.h"
 #include "support/engine.h"
 

@@ -8,9 +8,9 @@
 
 #include "board/makemove.h"
 #include "frontend/commands.h"
-#include "frontend/fen.h"
-#include "frontend/notation.h"
-#include "frontend/xboard.h"
+#include "frontend/game/fen.h"
+#include "frontend/game/notation.h"
+#include "frontend/xboard/xboard.h"
 #include "support/child.h"
 #include "support/engine.h"
 

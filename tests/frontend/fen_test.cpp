@@ -5,7 +5,7 @@
 
 #include "board/bitboard.h"
 #include "book/polyglot_key.h"
-#include "frontend/fen.h"
+#include "frontend/game/fen.h"
 #include "support/engine.h"
 
 namespace {

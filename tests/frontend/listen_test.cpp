@@ -12,7 +12,7 @@
 
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "frontend/notation.h"
+#include "frontend/game/notation.h"
 #include "search/timeman.h"
 #include "support/engine.h"
 #include "support/piped_engine.h"

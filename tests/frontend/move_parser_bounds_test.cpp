@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/types.h"
-#include "frontend/notation.h"
+#include "frontend/game/notation.h"
 #include "support/engine.h"
 
 TEST(MoveParserBounds, BackwardPawnStepToTheEdgeCapturesNothingOffBoard) {

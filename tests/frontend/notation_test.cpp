@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "frontend/notation.h"
+#include "frontend/game/notation.h"
 #include "support/engine.h"
 
 namespace {

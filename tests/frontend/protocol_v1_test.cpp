@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/notation.h"
+#include "frontend/game/notation.h"
 #include "support/diagrams.h"
 #include "support/engine.h"
 

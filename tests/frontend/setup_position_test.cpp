@@ -10,9 +10,9 @@
 #include "board/snapshot.h"
 #include "book/polyglot_key.h"
 #include "frontend/commands.h"
-#include "frontend/fen.h"
-#include "frontend/notation.h"
-#include "frontend/xboard.h"
+#include "frontend/game/fen.h"
+#include "frontend/game/notation.h"
+#include "frontend/xboard/xboard.h"
 #include "support/engine.h"
 #include "support/piped_engine.h"
 

@@ -11,9 +11,9 @@
 #include "board/types.h"
 #include "book/polyglot_key.h"
 #include "frontend/commands.h"
-#include "frontend/game_record.h"
+#include "frontend/game/game_record.h"
+#include "frontend/xboard/xboard.h"
 #include "search/limits.h"
-#include "frontend/xboard.h"
 #include "support/engine.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "board/types.h"
-#include "frontend/uci.h"
-#include "frontend/uci_options.h"
+#include "frontend/uci/uci.h"
+#include "frontend/uci/uci_options.h"
 
 // The plan keeps "Move Overhead" back for this move and each one planned for.
 TEST(UciClock, MoveOverheadTable) {

@@ -15,8 +15,8 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/types.h"
-#include "frontend/fen.h"
-#include "frontend/notation.h"
+#include "frontend/game/fen.h"
+#include "frontend/game/notation.h"
 #include "support/engine.h"
 #include "support/piped_engine.h"
 

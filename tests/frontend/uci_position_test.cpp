@@ -6,8 +6,8 @@
 
 #include "board/types.h"
 #include "frontend/commands.h"
-#include "frontend/game_record.h"
-#include "frontend/uci.h"
+#include "frontend/game/game_record.h"
+#include "frontend/uci/uci.h"
 #include "support/engine.h"
 
 namespace {

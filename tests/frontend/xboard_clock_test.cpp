@@ -6,10 +6,10 @@
 #include <string>
 
 #include "board/types.h"
-#include "search/timeman.h"
 #include "frontend/commands.h"
+#include "frontend/xboard/xboard.h"
 #include "search/limits.h"
-#include "frontend/xboard.h"
+#include "search/timeman.h"
 
 namespace {
 

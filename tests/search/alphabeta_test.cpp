@@ -5,7 +5,7 @@
 #include "board/check.h"
 #include "board/makemove.h"
 #include "book/polyglot_key.h"
-#include "frontend/notation.h"
+#include "frontend/game/notation.h"
 #include "search/alphabeta.h"
 #include "search/killers.h"
 #include "search/search_fixture.h"

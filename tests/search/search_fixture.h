@@ -12,7 +12,7 @@
 
 #include "board/movegen.h"
 #include "board/types.h"
-#include "frontend/notation.h"
+#include "frontend/game/notation.h"
 #include "search/limits.h"
 #include "search/root.h"
 #include "search/search_state.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/notation.h"
+#include "frontend/game/notation.h"
 #include "search/search_fixture.h"
 #include "search/strength.h"
 

@@ -1,8 +1,8 @@
 // Transposition table: sizing, the store rule under a time-out, and the probe rule as the
 // search applies it.
+#include "frontend/game/notation.h"
 #include "search/alphabeta.h"
 #include "search/search_fixture.h"
-#include "frontend/notation.h"
 
 #include <algorithm>
 #include <vector>

@@ -9,12 +9,12 @@
 
 #include "board/attacks.h"
 #include "frontend/commands.h"
-#include "frontend/fen.h"
-#include "frontend/game_record.h"
+#include "frontend/game/fen.h"
+#include "frontend/game/game_record.h"
 #include "frontend/output.h"
 #include "frontend/start_up.h"
-#include "search/limits.h"
 #include "search/killers.h"
+#include "search/limits.h"
 #include "search/tt.h"
 
 void init_engine_for_tests() {

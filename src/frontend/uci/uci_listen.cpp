@@ -1,5 +1,5 @@
 // The UCI search's table of words for the reader.
-#include "frontend/uci_listen.h"
+#include "frontend/uci/uci_listen.h"
 
 #include <cstdio>
 #include <string>

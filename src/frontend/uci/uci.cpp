@@ -1,5 +1,5 @@
 // UCI commands and their search under the shared input reader.
-#include "frontend/uci.h"
+#include "frontend/uci/uci.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,23 +12,24 @@
 
 #include "board/divide.h"
 #include "board/movegen.h"
-#include "search/timeman.h"
-#include "frontend/fen.h"
-#include "frontend/game_record.h"
+#include "frontend/commands.h"
+#include "frontend/game/fen.h"
+#include "frontend/game/game.h"
+#include "frontend/game/game_record.h"
+#include "frontend/game/notation.h"
 #include "frontend/input.h"
-#include "frontend/notation.h"
 #include "frontend/output.h"
 #include "frontend/text.h"
-#include "frontend/uci_info.h"
-#include "frontend/uci_listen.h"
-#include "frontend/uci_options.h"
+#include "frontend/uci/uci_info.h"
+#include "frontend/uci/uci_listen.h"
+#include "frontend/uci/uci_options.h"
 #include "platform/text_input.h"
 #include "search/limits.h"
-#include "frontend/xboard.h"
-#include "search/root.h"
 #include "search/pv.h"
+#include "search/root.h"
 #include "search/search_state.h"
 #include "search/threads.h"
+#include "search/timeman.h"
 #include "search/tt.h"
 
 bool uci_mode = false;

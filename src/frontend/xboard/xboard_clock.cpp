@@ -1,12 +1,12 @@
 // The xboard clock: "level", "time", "otim" and "st", and the plan each search makes from them.
-#include "frontend/xboard_clock.h"
+#include "frontend/xboard/xboard_clock.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "frontend/game_record.h"
+#include "frontend/game/game_record.h"
 #include "search/limits.h"
 #include "search/timeman.h"
 

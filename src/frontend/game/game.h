@@ -3,7 +3,7 @@
 #pragma once
 
 #include "board/types.h"
-#include "frontend/game_record.h"
+#include "frontend/game/game_record.h"
 
 // Sets up fen as a new game: an empty table, no moves, force mode off.
 void new_game(const char* fen);

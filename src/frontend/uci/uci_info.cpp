@@ -1,5 +1,5 @@
 // The UCI form of the search's reports and of its answer.
-#include "frontend/uci_info.h"
+#include "frontend/uci/uci_info.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/game_record.h"
-#include "frontend/notation.h"
+#include "frontend/game/game_record.h"
+#include "frontend/game/notation.h"
 #include "search/pv.h"
 #include "search/root.h"
 #include "search/search_state.h"

@@ -1,9 +1,9 @@
 // The game the protocols play.
-#include "frontend/game.h"
+#include "frontend/game/game.h"
 
 #include "board/movegen.h"
-#include "frontend/fen.h"
-#include "frontend/notation.h"
+#include "frontend/game/fen.h"
+#include "frontend/game/notation.h"
 #include "search/tt.h"
 
 Move legal_user_move(Move parsed) {

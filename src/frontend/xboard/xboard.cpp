@@ -1,5 +1,5 @@
 // Feature negotiation, the game commands and the settings.
-#include "frontend/xboard.h"
+#include "frontend/xboard/xboard.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,28 +9,28 @@
 
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "search/timeman.h"
-#include "frontend/fen.h"
-#include "frontend/analysis.h"
-#include "frontend/game_record.h"
+#include "frontend/commands.h"
+#include "frontend/game/fen.h"
+#include "frontend/game/game_record.h"
+#include "frontend/game/notation.h"
 #include "frontend/input.h"
-#include "frontend/notation.h"
 #include "frontend/number_text.h"
 #include "frontend/output.h"
-#include "platform/text_input.h"
-#include "frontend/ponder.h"
 #include "frontend/table_size.h"
 #include "frontend/text.h"
-#include "frontend/xboard_clock.h"
-#include "frontend/xboard_listen.h"
+#include "frontend/xboard/analysis.h"
+#include "frontend/xboard/ponder.h"
+#include "frontend/xboard/xboard_clock.h"
+#include "frontend/xboard/xboard_listen.h"
+#include "platform/text_input.h"
 #include "search/limits.h"
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/strength.h"
 #include "search/threads.h"
+#include "search/timeman.h"
 #include "search/tt.h"
 
-int xboard_mode = 0;
 namespace {
 
 constexpr int COMPUTER_MATES_SCORE = 29900;

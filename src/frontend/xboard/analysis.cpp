@@ -1,14 +1,14 @@
 // Analysis mode and its status line.
-#include "frontend/analysis.h"
+#include "frontend/xboard/analysis.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <string>
 
-#include "frontend/game_record.h"
+#include "frontend/game/game_record.h"
+#include "frontend/game/notation.h"
 #include "frontend/input.h"
-#include "frontend/xboard_listen.h"
-#include "frontend/notation.h"
+#include "frontend/xboard/xboard_listen.h"
 #include "search/limits.h"
 #include "search/progress.h"
 #include "search/root.h"

@@ -1,5 +1,5 @@
 // Coordinate notation in and out, and the "#"-prefixed board diagram.
-#include "frontend/notation.h"
+#include "frontend/game/notation.h"
 
 #include <cstdio>
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "frontend/command.h"
+#include "frontend/uci/uci_go.h"
+#include "frontend/uci/uci_info.h"
 #include "search/limits.h"
 #include "search/timeman.h"
-#include "frontend/command.h"
-#include "frontend/uci_go.h"
-#include "frontend/uci_info.h"
 
 // Set by "uci" and never cleared: the rest of the run speaks UCI.
 extern bool uci_mode;

@@ -1,5 +1,5 @@
 // What a UCI "go" asks for, and the search it plans from that.
-#include "frontend/uci_go.h"
+#include "frontend/uci/uci_go.h"
 
 #include <algorithm>
 #include <iterator>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frontend/text.h"
-#include "frontend/uci_options.h"
+#include "frontend/uci/uci_options.h"
 #include "search/limits.h"
 #include "search/timeman.h"
 

@@ -2,14 +2,10 @@
 #pragma once
 
 #include "frontend/command.h"
-#include "frontend/game.h"
-#include "frontend/xboard_clock.h"
+#include "frontend/game/game.h"
+#include "frontend/xboard/xboard_clock.h"
 #include "search/report.h"
 
-extern const char* const ENGINE_NAME;
-
-// Set by "xboard": a front end speaks the xboard protocol (no prompt).
-extern int xboard_mode;
 // The search's reports as xboard shows them: a header when a search starts, then per line
 // "ITERATION SCORE CENTISECONDS NODES MOVES...", the score being the one the line's move beat,
 // a mate as 100000 + N (mate in N moves) or -100000 - N, a bound's moves followed by "!" (at

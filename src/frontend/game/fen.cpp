@@ -1,5 +1,5 @@
 // FEN placement walk, castle rights, side to move and the key with its en-passant term.
-#include "frontend/fen.h"
+#include "frontend/game/fen.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,8 +10,8 @@
 #include "board/check.h"
 #include "book/polyglot_key.h"
 #include "eval/eval_sums.h"
-#include "frontend/game_record.h"
-#include "frontend/notation.h"
+#include "frontend/game/game_record.h"
+#include "frontend/game/notation.h"
 #include "frontend/output.h"
 
 namespace {

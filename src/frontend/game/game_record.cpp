@@ -1,12 +1,12 @@
 // The game record: each move with what a take-back needs to restore the position exactly, and
 // the window of the game's keys on Hash_Stack that repetitions are looked for in.
-#include "frontend/game_record.h"
+#include "frontend/game/game_record.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "board/makemove.h"
-#include "frontend/fen.h"
+#include "frontend/game/fen.h"
 #include "search/killers.h"
 #include "search/pv.h"
 

@@ -1,5 +1,5 @@
 // The UCI options: what the handshake announces and what "setoption" sets.
-#include "frontend/uci_options.h"
+#include "frontend/uci/uci_options.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "frontend/commands.h"
 #include "frontend/number_text.h"
 #include "frontend/table_size.h"
 #include "frontend/text.h"
-#include "frontend/xboard.h"
 #include "search/limits.h"
 #include "search/strength.h"
 #include "search/threads.h"

@@ -1,5 +1,5 @@
 // The xboard game search's words, and those every xboard search shares.
-#include "frontend/xboard_listen.h"
+#include "frontend/xboard/xboard_listen.h"
 
 #include <algorithm>
 #include <iterator>

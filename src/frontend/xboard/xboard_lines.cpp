@@ -2,8 +2,8 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "frontend/notation.h"
-#include "frontend/xboard.h"
+#include "frontend/game/notation.h"
+#include "frontend/xboard/xboard.h"
 #include "search/limits.h"
 
 namespace {

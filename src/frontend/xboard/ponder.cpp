@@ -1,19 +1,19 @@
 // The ponder search and the answer to a ponder hit.
-#include "frontend/ponder.h"
+#include "frontend/xboard/ponder.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "frontend/analysis.h"
-#include "frontend/game.h"
+#include "frontend/game/game.h"
+#include "frontend/game/notation.h"
 #include "frontend/input.h"
-#include "frontend/notation.h"
 #include "frontend/output.h"
 #include "frontend/text.h"
+#include "frontend/xboard/analysis.h"
+#include "frontend/xboard/xboard_clock.h"
+#include "frontend/xboard/xboard_listen.h"
 #include "search/limits.h"
-#include "frontend/xboard_clock.h"
-#include "frontend/xboard_listen.h"
 #include "search/pv.h"
 #include "search/root.h"
 #include "search/search_state.h"
