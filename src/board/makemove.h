@@ -5,8 +5,8 @@
 #pragma once
 
 #include "board/bitboard.h"
+#include "board/key.h"
 #include "board/types.h"
-#include "book/polyglot_key.h"
 #include "eval/eval_sums.h"
 
 // Defined here, inline: the search makes a move at every node, and the hash flag, known

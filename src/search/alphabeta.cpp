@@ -8,10 +8,10 @@
 
 #include "board/bitboard.h"
 #include "board/check.h"
+#include "board/key.h"
 #include "board/legality.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "book/polyglot_key.h"
 #include "eval/eval.h"
 #include "eval/tables.h"
 #include "search/killers.h"

@@ -1,5 +1,5 @@
 // The published Polyglot random table: 768 piece, 4 castle, 8 en-passant and 1 turn entries.
-#include "book/polyglot_key.h"
+#include "board/key.h"
 
 // clang-format off
 const uint64_t Random64[781] = {
