@@ -89,12 +89,10 @@ int main(int argc, char** argv) {
     set_report_printer(print_nothing);
     mute_comments = true;
     setboard(START_FEN);
-    max_depth = 6;
-    NODECOUNT = 0;
     auto t0 = std::chrono::steady_clock::now();
-    perft(SOM, 0, 0);
+    const uint64_t leaves = perft(SOM, 6, 0);
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("perft 6: %" PRIu64 " leaves %.3f s %.0f leaves/s\n", NODECOUNT, s, double(NODECOUNT) / s);
+    std::printf("perft 6: %" PRIu64 " leaves %.3f s %.0f leaves/s\n", leaves, s, double(leaves) / s);
     if (argc > 1 && std::strcmp(argv[1], "--perft") == 0) return 0;
 
     const std::vector<std::string> positions = find_positions(argc, argv);

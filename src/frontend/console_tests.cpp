@@ -20,13 +20,10 @@
 int perft_depth = PERFT_DEPTH;
 
 Next cmd_perft(const char*, const char*) {
-    NODECOUNT = 0;
     std::printf("Doing Perft depth %i:\n", perft_depth);
     setboard(START_FEN);
     position_set = true;
-    max_depth = perft_depth;
-    perft(SOM, 0, 0);
-    std::printf("Nodecount:%" PRIu64 " \n", NODECOUNT);
+    std::printf("Nodecount:%" PRIu64 " \n", perft(SOM, perft_depth, 0));
     return Next::End;
 }
 

@@ -6,13 +6,11 @@
 #include <map>
 #include <string>
 
-#include "board/divide.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/perft.h"
 #include "board/snapshot.h"
 #include "frontend/game/notation.h"
-#include "search/limits.h"
 #include "support/engine.h"
 
 namespace {
@@ -30,15 +28,6 @@ std::map<std::string, uint64_t> divide(int depth, Move last_move = 0) {
     std::map<std::string, uint64_t> by_move;
     for (int i = 0; i < n; i++) EXPECT_TRUE(by_move.emplace(text_of(counts[i].move), counts[i].leaves).second);
     return by_move;
-}
-
-uint64_t engine_perft(int depth, Move last_move) {
-    const int saved = max_depth;
-    max_depth = depth;
-    NODECOUNT = 0;
-    perft(SOM, 0, last_move);
-    max_depth = saved;
-    return NODECOUNT;
 }
 
 // Plays the moves from the start position; the last one made.
@@ -98,7 +87,7 @@ TEST(Divide, AddsUpToPerft) {
         if (!c.fen) { EXPECT_EQ(by_move.count("e5f6"), 1u); }
         uint64_t sum = 0;
         for (const auto& [move, leaves] : by_move) sum += leaves;
-        EXPECT_EQ(sum, engine_perft(c.depth, last));
+        EXPECT_EQ(sum, perft(SOM, c.depth, last));
     }
 }
 
@@ -117,6 +106,12 @@ TEST(Divide, AStopAbandonsTheCount) {
     RootMoveLeaves counts[MAX_MOVES];
     EXPECT_EQ(perft_divide(SOM, 5, 0, counts, &stop), -1);
     EXPECT_TRUE(snapshot() == before);
+    bool stopped = false;
+    perft(SOM, 5, 0, &stop, &stopped);
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(snapshot() == before);
     const std::atomic<bool> go_on{false};
     EXPECT_EQ(perft_divide(SOM, 2, 0, counts, &go_on), 20);
+    EXPECT_EQ(perft(SOM, 3, 0, &go_on, &stopped), 8902u);
+    EXPECT_FALSE(stopped);
 }

@@ -9,7 +9,6 @@
 #include "board/perft.h"
 #include "board/reference_movegen.h"
 #include "board/snapshot.h"
-#include "search/limits.h"
 #include "support/engine.h"
 
 namespace {
@@ -40,14 +39,7 @@ std::vector<PerftLine> read_perft_file() {
     return lines;
 }
 
-uint64_t engine_perft(int depth) {
-    const int saved = max_depth;
-    max_depth = depth;
-    NODECOUNT = 0;
-    perft(SOM, 0, 0);
-    max_depth = saved;
-    return NODECOUNT;
-}
+uint64_t engine_perft(int depth) { return perft(SOM, depth, 0); }
 
 }  // namespace
 

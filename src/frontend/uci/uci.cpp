@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "board/divide.h"
 #include "board/movegen.h"
+#include "board/perft.h"
 #include "frontend/commands.h"
 #include "frontend/game/fen.h"
 #include "frontend/game/game.h"
