@@ -43,6 +43,11 @@ const std::string CASTLING = diagram({"r---k--r", "p------p", "--------", "-----
 const std::string CASTLED_SHORT = diagram({"r---k--r", "p------p", "--------", "--------", "--------", "--------",
                                            "P------P", "R----RK-"});
 
+// A setboard refused: the reason as a comment, then the message xboard shows.
+std::string refused(const std::string& reason) {
+    return "# invalid FEN: " + reason + "\ntellusererror Illegal position\n";
+}
+
 struct Case {
     const char* what;
     std::string input;     // after "xboard"
@@ -89,32 +94,35 @@ TEST(BadInput, RepliesAndStateLeftAlone) {
          diagram({"----k---", "--------", "--------", "---pP---", "--------", "--------", "--------", "----K---"}) +
              "Illegal move: e5d1\nIllegal move: e5e1\n" +
              diagram({"----k---", "--------", "----P---", "---p----", "--------", "--------", "--------", "----K---"})},
+        // a placement that is not eight ranks of eight squares is refused: the first move then
+        // sets up the start position
         {"too many squares in a rank", "setboard rnbqkbnrrr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n" + forced_e4,
-         START + AFTER_E4},
+         refused("rank 8 has 9 squares") + START + AFTER_E4},
         {"too many ranks", "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/RNBQKBNR/8/8 w KQkq - 0 1\n" + forced_e4,
-         START + AFTER_E4},
-        // a board without kings is no position: refused, and the first move sets up the start
+         refused("more than 8 ranks") + START + AFTER_E4},
         {"digits past the edge", "setboard 99999999/9/88/8/8/8/8/8 w - -\n" + forced_e4,
-         "tellusererror Illegal position\n" + START + AFTER_E4},
+         refused("9 is not a piece letter or a digit") + START + AFTER_E4},
         // a board without kings is refused and the position before it stays
         {"no kings", "new\nsetboard 8/8/8/8/8/8/PPPPPPPP/8 w - -\n" + forced_e4,
-         START + "tellusererror Illegal position\n" + AFTER_E4},
+         START + refused("no white king") + AFTER_E4},
         {"text that ends after the placement", "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR\n" + forced_e4,
          START + AFTER_E4},
-        {"empty setboard", "setboard\n" + forced_e4, "tellusererror Illegal position\n" + START + AFTER_E4},
-        // an unknown side letter keeps the side of the position before
+        {"empty setboard", "setboard\n" + forced_e4, refused("empty") + START + AFTER_E4},
+        // an unknown side letter is refused: the position before stays, Black to move
         {"bad side", "setboard 4k3/8/8/8/8/8/4P3/4K3 b - -\nsetboard 4k3/8/8/8/8/8/4P3/4K3 x - -\nforce\nusermove e2e4\n"
                      "usermove e8d8\n",
          diagram({"----k---", "--------", "--------", "--------", "--------", "--------", "----P---", "----K---"}) +
-             diagram({"----k---", "--------", "--------", "--------", "--------", "--------", "----P---", "----K---"}) +
-             "Illegal move: e2e4\n" +
+             refused("side to move x is not w or b") + "Illegal move: e2e4\n" +
              diagram({"---k----", "--------", "--------", "--------", "--------", "--------", "----P---", "----K---"})},
         // the castling field holds four characters: only the K of XYZK counts
         {"bad castling field", "setboard r3k2r/p6p/8/8/8/8/P6P/R3K2R w XYZKQkq - 0 1\nforce\nusermove e1c1\nusermove e1g1\n",
          CASTLING + "Illegal move: e1c1\n" + CASTLED_SHORT},
-        {"bad en-passant fields", "setboard r3k2r/p6p/8/8/8/8/P6P/R3K2R w K z9\nsetboard r3k2r/p6p/8/8/8/8/P6P/R3K2R w K h1\n"
-                                  "setboard r3k2r/p6p/8/8/8/8/P6P/R3K2R w K a\nforce\nusermove e1g1\n",
-         CASTLING + CASTLING + CASTLING + CASTLED_SHORT},
+        {"bad en-passant fields", "setboard r3k2r/p6p/8/8/8/8/P6P/R3K2R w K -\nsetboard r3k2r/p6p/8/8/8/8/P6P/R3K2R w K z9\n"
+                                  "setboard r3k2r/p6p/8/8/8/8/P6P/R3K2R w K h1\nsetboard r3k2r/p6p/8/8/8/8/P6P/R3K2R w K a\n"
+                                  "force\nusermove e1g1\n",
+         CASTLING + refused("en passant field z9 is not a square") +
+             refused("en passant square h1 is not behind a pawn that just moved two") +
+             refused("en passant field a is not a square") + CASTLED_SHORT},
         {"level with garbage", "level\nlevel x y z\nlevel 40 " + std::string(200, '9') + " 0\nlevel -5 5 0\n"
                                "level 0 0 0\nlevel 40 99999999999:99999999999 0\nlevel 40 : 0\n" + probe,
          START + AFTER_E4},

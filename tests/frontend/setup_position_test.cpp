@@ -3,6 +3,7 @@
 // chess position is refused with the position before it left in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "book/polyglot_key.h"
 #include "frontend/commands.h"
 #include "frontend/game/fen.h"
+#include "frontend/game/fen_check.h"
 #include "frontend/game/notation.h"
 #include "frontend/xboard/xboard.h"
 #include "support/engine.h"
@@ -55,9 +57,6 @@ TEST(EnPassantField, GivesTheDoubleStepAsLastMove) {
         {"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", "d4e3"},
         {"4k3/8/8/6pP/8/8/8/4K3 w - g6 0 1", "h5g6"},        // the edge file
         {"4k3/8/8/3p4/8/8/8/4K3 w - d6 0 1", nullptr},       // no pawn can take
-        {"4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1", nullptr},       // no pawn made the step
-        {"4k3/8/3p4/3pP3/8/8/8/4K3 w - d6 0 1", nullptr},    // the square it passed is taken
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 1", nullptr},      // the wrong rank for White
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fen);
@@ -113,46 +112,99 @@ TEST(EnPassantField, CaptureAcceptedThroughBothProtocols) {
     EXPECT_EQ(u.wait_exit(), 0);
 }
 
-const char* const REFUSED[] = {
-    "garbage",
-    "8/8/8/8/8/8/8/8 w - - 0 1",             // no kings
-    "4k3/8/8/8/8/8/8/8 w - - 0 1",           // no white king
-    "4k3/8/8/8/8/8/8/3KK3 w - - 0 1",        // two white kings
-    "3kk3/8/8/8/8/8/8/4K3 b - - 0 1",        // two black kings
-    "4k3/4R3/8/8/8/8/8/4K3 w - - 0 1",       // the side not to move is in check
-    "8/8/8/8/8/8/8/3Kk3 b - - 0 1",          // kings side by side
-    "4k2P/8/8/8/8/8/8/4K3 w - - 0 1",        // a pawn on the last rank
-    "4k3/8/8/8/8/8/8/p3K3 b - - 0 1",        // a pawn on the first rank
+// Texts that are no position, and the reason each is refused with.
+const struct Refused {
+    const char* fen;
+    const char* reason;
+} REFUSED[] = {
+    {"garbage", "g is not a piece letter or a digit"},
+    {"", "empty"},
+    {"8/8/8/8/8/8/8/8 w - - 0 1", "no white king"},
+    {"4k3/8/8/8/8/8/8/8 w - - 0 1", "no white king"},
+    {"4k3/8/8/8/8/8/8/3KK3 w - - 0 1", "2 white kings"},
+    {"3kk3/8/8/8/8/8/8/4K3 b - - 0 1", "2 black kings"},
+    {"8/8/8/8/8/8/8/4K3 w - - 0 1", "no black king"},
+    {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", "black is in check with white to move"},
+    {"8/8/8/8/8/8/8/3Kk3 b - - 0 1", "white is in check with black to move"},
+    {"4k2P/8/8/8/8/8/8/4K3 w - - 0 1", "a pawn on the first or last rank"},
+    {"4k3/8/8/8/8/8/8/p3K3 b - - 0 1", "a pawn on the first or last rank"},
+    // the placement: letters, ranks of eight squares, eight ranks
+    {"rnbqkXnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "X is not a piece letter or a digit"},
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w Qkq - 0 1", "rank 1 has 7 squares"},
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRR w KQkq - 0 1", "rank 1 has 9 squares"},
+    {"rnbqkbnr/ppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "rank 7 has 7 squares"},
+    {"rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "9 is not a piece letter or a digit"},
+    {"rnbqkbnr/pppppppp/44/8/8/8/PPPPPPPP/RNBQKBNRk w KQkq - 0 1", "rank 1 has 9 squares"},
+    {"rnbqkbnr/pppppppp/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "only 7 ranks"},
+    {"rnbqkbnr/pppppppp/8/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "more than 8 ranks"},
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/ w KQkq - 0 1", "more than 8 ranks"},
+    // the side to move
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", "side to move x is not w or b"},
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR white KQkq - 0 1", "side to move white is not w or b"},
+    // the en-passant square: a square, passed by a pawn of the side not to move just now
+    {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e9 0 1", "en passant field e9 is not a square"},
+    {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e33 0 1", "en passant field e33 is not a square"},
+    {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e6 0 1",
+     "en passant square e6 is not behind a pawn that just moved two"},
+    {"4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1", "en passant square d6 is not behind a pawn that just moved two"},
+    {"4k3/8/3p4/3pP3/8/8/8/4K3 w - d6 0 1", "en passant square d6 is not behind a pawn that just moved two"},
+    {"4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 1", "en passant square d3 is not behind a pawn that just moved two"},
+    {"4k3/8/8/3pP3/8/8/8/4K3 b - d6 0 1", "en passant square d6 is not behind a pawn that just moved two"},
+    // the counters, and nothing after them
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - -5 x", "half-move clock -5 is not a number"},
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 x", "move number x is not a number"},
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 e4", "text after the move number: e4"},
+};
+
+// Taken as before: fields missing after the placement, the castling field whatever it holds
+// (letters of rights without their rook, the rook files of Chess960), a counter of 0.
+const char* const TAKEN[] = {
+    "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1",
+    "8/8/8/8/8/8/8/K1k5 w - - 0 1",
+    F6_FEN,
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w",
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq",
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR W KQkq - 0 1",
+    "4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1",
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1",
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w XYZKQkq - 0 0",
+    "4k3/8/8/3p4/8/8/8/4K3 w - d6 99 200",
+    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
+    "\t4k3/8/8/8/8/8/4P3/4K3  w  -  -  0  1 \r\n",
 };
 
 TEST(RefusedPosition, LeavesThePositionAsItWas) {
     init_engine_for_tests();
-    for (const char* fen : REFUSED) {
-        SCOPED_TRACE(fen);
+    for (const Refused& r : REFUSED) {
+        SCOPED_TRACE(r.fen);
         cmd_setboard("setboard", "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1");
         cmd_force("force", "");
         cmd_usermove("usermove", "e8d8");
         const BoardSnapshot before = snapshot();
         const int ply = PLY, side = SOM;
         const Move last = last_move;
-        EXPECT_FALSE(fen_is_playable(fen, SOM));
-        cmd_setboard("setboard", fen);
+        EXPECT_EQ(fen_fault(r.fen, SOM), r.reason);
+        cmd_setboard("setboard", r.fen);
         EXPECT_TRUE(snapshot() == before);
         EXPECT_EQ(PLY, ply);
         EXPECT_EQ(SOM, side);
         EXPECT_EQ(last_move, last);
     }
-    for (const char* fen : {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "8/8/8/8/8/8/8/K1k5 w - - 0 1", F6_FEN})
-        EXPECT_TRUE(fen_is_playable(fen, WHITE)) << fen;
+    for (const char* fen : TAKEN) EXPECT_EQ(fen_fault(fen, WHITE), "") << fen;
 }
 
 // A refused position answers so the user sees it, and the game goes on from where it was:
 // "go" still moves, for the side to move before the refused text.
 TEST(RefusedPosition, TranscriptsInBothProtocols) {
-    for (const char* fen : REFUSED) {
-        SCOPED_TRACE(fen);
-        std::vector<std::string> x = split_lines(
-            run_quill(std::string("xboard\nnew\nforce\nusermove e2e4\nsetboard ") + fen + "\nsd 2\ngo\nquit\n").out);
+    for (const Refused& r : REFUSED) {
+        SCOPED_TRACE(r.fen);
+        const std::vector<std::string> x = split_lines(
+            run_quill(std::string("xboard\nnew\nforce\nusermove e2e4\nsetboard ") + r.fen + "\nsd 2\ngo\nquit\n").out);
+        const auto refusal = std::find(x.begin(), x.end(), std::string("# invalid FEN: ") + r.reason);
+        ASSERT_NE(refusal, x.end());
+        ASSERT_NE(refusal + 1, x.end());
+        EXPECT_EQ(refusal[1], "tellusererror Illegal position");
         EXPECT_EQ(count_line(x, "tellusererror Illegal position"), 1u);
         const std::string move = last_starting(x, "move ");
         ASSERT_GE(move.size(), 4u);
@@ -162,7 +214,7 @@ TEST(RefusedPosition, TranscriptsInBothProtocols) {
         u.send("uci");
         u.send("position startpos moves e2e4");
         std::vector<std::string> lines;
-        for (const std::string& args : {std::string(fen), std::string(fen) + " moves e2e4"}) {
+        for (const std::string& args : {std::string(r.fen), std::string(r.fen) + " moves e2e4"}) {
             u.send("position fen " + args);
             u.send("go depth 2");
             for (const std::string& l : u.read_until("bestmove ")) lines.push_back(l);
@@ -170,7 +222,8 @@ TEST(RefusedPosition, TranscriptsInBothProtocols) {
             ASSERT_GE(best.size(), 4u);
             EXPECT_TRUE(best[1] == '7' || best[1] == '8') << best;
         }
-        EXPECT_EQ(count_line(lines, "info string illegal position"), 2u);
+        EXPECT_EQ(count_line(lines, std::string("info string invalid FEN: ") + r.reason), 2u);
+        EXPECT_EQ(last_starting(lines, "info string "), std::string("invalid FEN: ") + r.reason);
         u.send("quit");
         EXPECT_EQ(u.wait_exit(), 0);
     }

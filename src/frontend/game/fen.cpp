@@ -2,14 +2,13 @@
 #include "frontend/game/fen.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <initializer_list>
 
 #include "board/bitboard.h"
-#include "board/check.h"
 #include "book/polyglot_key.h"
 #include "eval/eval_sums.h"
+#include "frontend/game/fen_check.h"
 #include "frontend/game/game_record.h"
 #include "frontend/game/notation.h"
 #include "frontend/output.h"
@@ -71,21 +70,21 @@ bool en_passant_capturable(const char* field) {
     return false;
 }
 
-// The double step that an en-passant square stands for (the pawn beside it went from the
-// square behind it to the square in front), when a pawn of the side to move can take it.
-// The rest of the set-up takes en passant from this move, as from any move played.
+// The double step that an en-passant square stands for, when a pawn of the side to move can
+// take it. The rest of the set-up takes en passant from this move, as from any move played.
 Move implied_double_step(const char* field) {
     if (!en_passant_capturable(field)) return 0;
-    const int sq = parse_square(field);
-    const int them = 1 - SOM;
-    if (rank_of(sq) != (SOM == WHITE ? 5 : 2)) return 0;
-    const int from = SOM == WHITE ? sq + 8 : sq - 8, to = SOM == WHITE ? sq - 8 : sq + 8;
-    if (BINDEX[to] != uint64_t(PAWN) || !(BOARD[them] & SetMaskBB[to])) return 0;
-    if (BINDEX[sq] != uint64_t(EMPTY) || BINDEX[from] != uint64_t(EMPTY)) return 0;
-    return make_move(from, to, to, PAWN, PAWN, EMPTY, int(BOARD[CASTLE_WORD]));
+    return double_step_through(BOARD, BINDEX, SOM, parse_square(field));
 }
 
-constexpr Bitboard FIRST_AND_LAST_RANK = 0xFF000000000000FFULL;
+// The rights the castling field grants; kept apart, as the field's letters are its own matter.
+Bitboard read_castling_field(const char* field) {
+    static const char castle_letters[] = "KQkq";
+    Bitboard rights = 0;
+    for (int i = 0; i < 4; i++)
+        if (std::strchr(field, castle_letters[i])) rights |= Bitboard(1) << i;
+    return rights;
+}
 
 // A clock beyond any game's: the fifty-move rule only asks whether it has reached 100.
 constexpr int HALFMOVE_CLOCK_MAX = 9999;
@@ -103,24 +102,6 @@ int read_halfmove_clock(const char* field) {
 Move setup_last_move = 0;
 int setup_halfmove_clock = 0;
 
-bool fen_is_playable(const char* fen, int side_before) {
-    char placement[FIELD_MAX + 1], side[FIELD_MAX + 1];
-    next_field(next_field(fen, placement, FIELD_MAX), side, FIELD_MAX);
-    Bitboard board[BOARD_WORDS] = {};
-    uint64_t bindex[64];
-    for (uint64_t& code : bindex) code = EMPTY;
-    place_pieces(placement, board, bindex);
-
-    int to_move = side_before;
-    if (side[0] == 'w' || side[0] == 'W') to_move = WHITE;
-    else if (side[0] == 'b' || side[0] == 'B') to_move = BLACK;
-
-    if (std::popcount(board[WHITE] & board[KING]) != 1 || std::popcount(board[BLACK] & board[KING]) != 1) return false;
-    if (board[PAWN] & FIRST_AND_LAST_RANK) return false;
-    // the side that has just moved cannot have left its king attacked
-    return !pieceincheck(board, to_move, king_square(board, 1 - to_move));
-}
-
 void setboard(const char* fen) {
     char placement[FIELD_MAX + 1], side[FIELD_MAX + 1], castling[5], en_passant[3], halfmoves[8];
     const char* rest = next_field(fen, placement, FIELD_MAX);
@@ -134,9 +115,7 @@ void setboard(const char* fen) {
     for (Bitboard& word : BOARD) word = 0;
     place_pieces(placement, BOARD, BINDEX);
 
-    static const char castle_letters[] = "KQkq";
-    for (int i = 0; i < 4; i++)
-        if (std::strchr(castling, castle_letters[i])) BOARD[CASTLE_WORD] |= Bitboard(1) << i;
+    BOARD[CASTLE_WORD] = read_castling_field(castling);
 
     if (side[0] == 'w' || side[0] == 'W') SOM = WHITE;
     else if (side[0] == 'b' || side[0] == 'B') SOM = BLACK;

@@ -17,8 +17,3 @@ extern Move setup_last_move;
 // The half-move clock field of the last set-up: plies since the last capture or pawn move,
 // 0 when missing or unreadable. The game record counts on from it.
 extern int setup_halfmove_clock;
-
-// Whether a FEN is a position the engine can play from: one king a side, the side not to move
-// not in check, no pawn on the first or last rank. side_before is the side to move that a
-// missing or unreadable side field keeps. Nothing is changed.
-bool fen_is_playable(const char* fen, int side_before);

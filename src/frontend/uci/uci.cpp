@@ -14,6 +14,7 @@
 #include "board/perft.h"
 #include "frontend/commands.h"
 #include "frontend/game/fen.h"
+#include "frontend/game/fen_check.h"
 #include "frontend/game/game.h"
 #include "frontend/game/game_record.h"
 #include "frontend/game/notation.h"
@@ -43,8 +44,8 @@ void uci_position(const char* args) {
         fen = START_FEN;
     } else if (words[0] == "fen") {
         for (; i < words.size() && words[i] != "moves"; i++) fen += words[i] + " ";
-        if (!fen_is_playable(fen.c_str(), SOM)) {
-            std::printf("info string illegal position\n");
+        if (const std::string why = fen_fault(fen.c_str(), SOM); !why.empty()) {
+            std::printf("info string invalid FEN: %s\n", why.c_str());
             return;
         }
     } else {

@@ -11,6 +11,7 @@
 #include "board/movegen.h"
 #include "frontend/commands.h"
 #include "frontend/game/fen.h"
+#include "frontend/game/fen_check.h"
 #include "frontend/game/game_record.h"
 #include "frontend/game/notation.h"
 #include "frontend/input.h"
@@ -87,7 +88,8 @@ Next cmd_new(const char*, const char*) {
 }
 
 Next cmd_setboard(const char*, const char* args) {
-    if (!fen_is_playable(args, SOM)) {
+    if (const std::string why = fen_fault(args, SOM); !why.empty()) {
+        comment_line(("# invalid FEN: " + why + "\n").c_str());
         std::printf("tellusererror Illegal position\n");
         return Next::Continue;
     }
