@@ -14,6 +14,7 @@
 #include "board/attacks.h"
 #include "board/perft.h"
 #include "frontend/game/fen.h"
+#include "frontend/game/game_record.h"
 #include "frontend/game/notation.h"
 #include "frontend/output.h"
 #include "frontend/start_up.h"
@@ -65,7 +66,7 @@ void bench_search(const std::vector<std::string>& positions) {
     double seconds = 0;
     for (size_t i = 0; i < positions.size(); i++) {
         init_tt();
-        setboard(positions[i].c_str());
+        set_up_game_position(positions[i].c_str());
         PLY = 0;
         Move best;
         auto t0 = std::chrono::steady_clock::now();
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     init_engine();
     set_report_printer(print_nothing);
     mute_comments = true;
-    setboard(START_FEN);
+    set_up_game_position(START_FEN);
     auto t0 = std::chrono::steady_clock::now();
     const uint64_t leaves = perft(SOM, 6, 0);
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -85,7 +85,8 @@ void fuzz_reset_state() {
 }
 
 void fuzz_set_position(const char* fen) {
-    setboard(fen);
+    set_up_game_position(fen);
+    print_board();
     PLY = 0;
     last_move = 0;
     position_set = true;

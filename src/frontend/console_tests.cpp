@@ -21,7 +21,8 @@ int perft_depth = PERFT_DEPTH;
 
 Next cmd_perft(const char*, const char*) {
     std::printf("Doing Perft depth %i:\n", perft_depth);
-    setboard(START_FEN);
+    set_up_game_position(START_FEN);
+    print_board();
     position_set = true;
     std::printf("Nodecount:%" PRIu64 " \n", perft(SOM, perft_depth, 0));
     return Next::End;
@@ -31,7 +32,8 @@ Next cmd_hash(const char*, const char*) {
     static const char* const line_of_moves[] = {"e2e4", "d7d5", "e4e5", "f7f5", "e1e2", "e8f7"};
     PLY = 0;
     SOM = WHITE;
-    setboard(START_FEN);
+    set_up_game_position(START_FEN);
+    print_board();
     position_set = true;
     last_move = 0;
     for (const char* text : line_of_moves) {
@@ -88,7 +90,8 @@ Next cmd_test(const char*, const char* args) {
             char expected[WORD_SIZE];
             const bool has_expected = epd_expected_move(line, expected, sizeof expected);
             tried++;
-            setboard(line);
+            set_up_game_position(line);
+            print_board();
             position_set = true;
             std::printf("Doing EPD #: %i\n", tried);
             PLY = 0;

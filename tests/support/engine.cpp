@@ -29,7 +29,7 @@ void init_engine_for_tests() {
 void set_position(const char* fen) {
     init_engine_for_tests();
     PLY = 0;
-    setboard(fen);
+    set_up_game_position(fen);
     last_move = 0;
     Hash_Stack[0] = BOARD[KEY_WORD];
 }

@@ -9,9 +9,7 @@
 #include "book/polyglot_key.h"
 #include "eval/eval_sums.h"
 #include "frontend/game/fen_check.h"
-#include "frontend/game/game_record.h"
 #include "frontend/game/notation.h"
-#include "frontend/output.h"
 
 namespace {
 
@@ -125,7 +123,4 @@ void setboard(const char* fen) {
     Hash_Stack[PLY] = key;
     BOARD[KEY_WORD] = key;
     BOARD[EVAL_WORD] = Bitboard(int64_t(compute_eval_sums(BOARD)));
-    // moves made before this position cannot be taken back from it
-    clear_game_record();
-    print_board();
 }

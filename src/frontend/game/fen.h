@@ -6,7 +6,8 @@
 constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // Reads the placement, side, castling, en-passant and half-move clock fields; the move
-// number is ignored.
+// number is ignored. It sets up the position and its key alone: the game record
+// (set_up_game_position) and the board's display are the callers'.
 void setboard(const char* fen);
 
 // The pawn double step that the en-passant field of the last set-up stands for, when a pawn of

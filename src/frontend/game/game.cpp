@@ -28,7 +28,7 @@ Move user_move_from_text(const char* text) {
 }
 
 void new_game(const char* fen) {
-    setboard(fen);
+    set_up_game_position(fen);
     init_tt();
     PLY = 0;
     force_mode = 0;

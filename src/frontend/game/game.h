@@ -5,7 +5,7 @@
 #include "board/types.h"
 #include "frontend/game/game_record.h"
 
-// Sets up fen as a new game: an empty table, no moves, force mode off.
+// Sets up fen as a new game: an empty table, no moves, force mode off. The board is not shown.
 void new_game(const char* fen);
 
 // The legal move of the position that a parsed user move stands for, or 0. An opponent's

@@ -71,6 +71,12 @@ void clear_game_record() {
     HALFMOVE_CLOCK = setup_halfmove_clock;
 }
 
+void set_up_game_position(const char* fen) {
+    setboard(fen);
+    // moves made before this position cannot be taken back from it
+    clear_game_record();
+}
+
 void play_recorded_move(Move move, Move previous, int replied_before) {
     // undomove restores the rights from the move, so they come from the position, not the source
     const Move completed = with_rights(move & MOVE_PROPER_MASK, int(BOARD[CASTLE_WORD]));

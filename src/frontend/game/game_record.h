@@ -29,6 +29,10 @@ int game_ply();
 // clock the set-up's.
 void clear_game_record();
 
+// Sets fen up (setboard) as the start of the record: no moves to take back, the half-move
+// clock the FEN's. The protocols that show the board print it themselves.
+void set_up_game_position(const char* fen);
+
 // Makes move for the side to move as the command loop does (key kept, PLY advanced) and
 // records it. previous is the move before it; replied_before is the engine_replied value a
 // take-back of this move returns to. SOM is left for the caller to flip.

@@ -52,7 +52,7 @@ void uci_position(const char* args) {
         return;
     }
     PLY = 0;
-    setboard(fen.c_str());
+    set_up_game_position(fen.c_str());
     last_move = setup_last_move;  // a double step the en-passant field implies
     position_set = true;
 

@@ -41,6 +41,7 @@ void ensure_position() {
     if (position_set) return;
     const int forced = force_mode;
     new_game(START_FEN);
+    print_board();
     force_mode = forced;
 }
 
@@ -84,6 +85,7 @@ Next cmd_protover(const char*, const char*) {
 
 Next cmd_new(const char*, const char*) {
     new_game(START_FEN);
+    print_board();
     return Next::Continue;
 }
 
@@ -94,6 +96,7 @@ Next cmd_setboard(const char*, const char* args) {
         return Next::Continue;
     }
     new_game(args);
+    print_board();
     return Next::Continue;
 }
 
