@@ -154,15 +154,10 @@ TEST(BadInput, SettingsLeaveAPlayingEngine) {
 }
 
 // A huge "memory" is clamped and, where the machine refuses it, halved until it fits. The run
-// is boxed in so that the test never takes more than about a gigabyte: an address-space limit
-// for the normal build, the sanitizer allocator's own limit for the instrumented one.
+// is boxed in so that the test never takes more than about a gigabyte.
 TEST(BadInput, HugeMemoryHalvesUntilItFits) {
     Launch boxed;
-#ifdef QUILL_SANITIZED
-    boxed.env = {"ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=256"};
-#else
-    boxed.address_space_mb = 1024;
-#endif
+    boxed.memory_cap_mb = 1024;
     const RunResult r = run_quill_with(
         "xboard\nmemory 99999999\nnew\nsd 2\ngo\nmemory 2147483647\nusermove e7e5\nquit\n", boxed, 120);
     EXPECT_EQ(r.status, 0);

@@ -3,13 +3,9 @@
 // as given, the end of input during a search, and table sizes beyond the machine. What a
 // running search hears is in the UciDuringSearch suite, which the runners hold to a clock.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -251,20 +247,13 @@ TEST(UciDuringSearch, EndOfInputEndsTheSearchAndTheProgramAtOnce) {
 // was taken. The run is boxed in as the other huge-table test is, so that it never takes more
 // than about a gigabyte.
 TEST(XboardMemory, SizesBeyondTheBoundsSayWhatWasTaken) {
-    const std::string dir = make_temp_dir();
-    std::ofstream(dir + "/stdin.txt") << "xboard\nmemory 99999999999\nmemory 0\nmemory 0x10\nmemory abc\n"
-                                         "memory -99999999999999999999999\nnew\nsd 2\ngo\nquit\n";
-#ifdef QUILL_SANITIZED
-    const std::string limit = "export ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=256; ";
-#else
-    const std::string limit = "ulimit -v 1048576; ";
-#endif
-    const int raw = std::system(("cd '" + dir + "' && " + limit + "timeout 120 '" + QUILL_BINARY +
-                                 "' < stdin.txt > stdout.txt").c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 0);
-    std::ifstream out(dir + "/stdout.txt");
-    const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    Launch boxed;
+    boxed.memory_cap_mb = 1024;
+    const RunResult r = run_quill_with("xboard\nmemory 99999999999\nmemory 0\nmemory 0x10\nmemory abc\n"
+                                       "memory -99999999999999999999999\nnew\nsd 2\ngo\nquit\n",
+                                       boxed, 120);
+    EXPECT_EQ(r.status, 0);
+    const std::string& text = r.out;
     std::vector<std::string> comments;
     for (const std::string& l : split_lines(text))
         if (l.rfind("# memory:", 0) == 0) comments.push_back(l);
@@ -277,6 +266,7 @@ TEST(XboardMemory, SizesBeyondTheBoundsSayWhatWasTaken) {
     const long used = std::stol(m[2]);
     EXPECT_GE(used, 1);
     EXPECT_EQ(used & (used - 1), 0) << "a table of a power of two of entries";
+    EXPECT_LT(used, boxed.memory_cap_mb) << "the box held";
     EXPECT_EQ(comments[1], "# memory: 0 MB is below the minimum of 1 MB, using 1 MB");
     EXPECT_EQ(comments[2], "# memory: -99999999999999999999999 MB is below the minimum of 1 MB, using 1 MB");
     EXPECT_NE(text.find("\nmove "), std::string::npos) << text;

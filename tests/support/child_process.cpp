@@ -28,8 +28,21 @@ int ms_left(Clock::time_point deadline) {
 // while this one runs would otherwise hold this one's input open).
 void close_on_exec(int fd) { fcntl(fd, F_SETFD, FD_CLOEXEC); }
 
-// The parent's environment with the given NAME=VALUE entries put over it.
-std::vector<std::string> child_environment(const std::vector<std::string>& extra) {
+#ifdef QUILL_SANITIZED
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+// The parent's environment with the given NAME=VALUE entries put over it, and the sanitizer
+// build's stand-in for a memory cap: a refused allocation returns null as a capped one does
+// (its flags go after the parent's, so they win).
+std::vector<std::string> child_environment(std::vector<std::string> extra, long memory_cap_mb) {
+    if (SANITIZED && memory_cap_mb > 0) {
+        const char* parent = std::getenv("ASAN_OPTIONS");
+        extra.push_back("ASAN_OPTIONS=" + std::string(parent ? parent : "") +
+                        ":allocator_may_return_null=1:max_allocation_size_mb=" + std::to_string(memory_cap_mb / 4));
+    }
     std::vector<std::string> env;
     for (char** e = environ; *e; e++) {
         const std::string entry = *e;
@@ -59,13 +72,13 @@ ChildProcess::ChildProcess(const std::string& program, const Launch& how) {
         if (fd >= 0) close_on_exec(fd);
 
     // everything the child needs is built before the fork: after it, only system calls
-    std::vector<std::string> env = child_environment(how.env);
+    std::vector<std::string> env = child_environment(how.env, how.memory_cap_mb);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string path = program;
     char* argv[] = {path.data(), nullptr};
-    const rlim_t address_space = rlim_t(how.address_space_mb) * 1024 * 1024;
+    const rlim_t address_space = SANITIZED ? 0 : rlim_t(how.memory_cap_mb) * 1024 * 1024;
 
     pid_ = fork();
     if (pid_ == 0) {

@@ -11,7 +11,9 @@ struct Launch {
     std::string input_file;         // a file as standard input (empty: a pipe)
     std::string output_file;        // a file as standard output (empty: a pipe)
     std::vector<std::string> env;   // NAME=VALUE entries set for the child alone
-    long address_space_mb = 0;      // a cap on the child's address space (0: none)
+    // A cap on the child's memory (0: none): its address space (setrlimit), or, in the
+    // sanitizer build, whose shadow memory such a cap would refuse, its allocator's limit.
+    long memory_cap_mb = 0;
 };
 
 class ChildProcess {
