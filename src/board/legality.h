@@ -48,8 +48,10 @@ inline KingGuard king_guard(const Bitboard* board, int side, bool in_check) {
     return {ksq, in_check ? 0 : pinned_pieces(board, side, ksq), in_check};
 }
 
+// Both forms: the engine's two-square step and the full rules' king-takes-rook.
 inline bool is_castling(Move m) {
-    return piece_from(m) == KING && (sq_to(m) - sq_from(m) == 2 || sq_from(m) - sq_to(m) == 2);
+    return piece_from(m) == KING &&
+           (sq_to(m) - sq_from(m) == 2 || sq_from(m) - sq_to(m) == 2 || sq_capture(m) == sq_from(m));
 }
 
 // Whether a move of the generators, not a castling, leaves side's king safe. Only the king's

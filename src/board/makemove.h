@@ -5,6 +5,7 @@
 #pragma once
 
 #include "board/bitboard.h"
+#include "board/castling.h"
 #include "board/key.h"
 #include "board/types.h"
 #include "eval/eval_sums.h"
@@ -27,9 +28,17 @@ inline void move_piece(Bitboard* board, uint64_t* bindex, int colour, int code, 
     bindex[to] = code;
 }
 
-// The castle right that hangs on a corner square's rook, 0 for every other square.
-constexpr int corner_right(int sq) {
-    return sq == 0 ? CASTLE_WQ : sq == 7 ? CASTLE_WK : sq == 56 ? CASTLE_BQ : sq == 63 ? CASTLE_BK : 0;
+// Castling in the king-takes-rook form (the full rules): both pieces leave, then both arrive,
+// as either may land where the other stood.
+inline void castle_full(Bitboard* board, uint64_t* bindex, int side, int king, int rook, int king_to, int rook_to) {
+    const Bitboard gone = square_bb(king) | square_bb(rook), come = square_bb(king_to) | square_bb(rook_to);
+    board[side] = (board[side] & ~gone) | come;
+    board[KING] = (board[KING] & ~square_bb(king)) | square_bb(king_to);
+    board[ROOK] = (board[ROOK] & ~square_bb(rook)) | square_bb(rook_to);
+    bindex[king] = EMPTY;
+    bindex[rook] = EMPTY;
+    bindex[king_to] = KING;
+    bindex[rook_to] = ROOK;
 }
 
 }  // namespace makemove_detail
@@ -51,14 +60,33 @@ constexpr int corner_right(int sq) {
     }
 
     // castling rook
-    // (only from e1 or e8, so a stray two-square king move never reaches off the board)
-    if (pfrom == KING && (from == 4 || from == 60)) {
-        int rfrom = -1, rto = -1;
-        if (to - from == 2) rfrom = from + 3, rto = to - 1;
-        else if (from - to == 2) rfrom = from - 4, rto = to + 1;
-        if (rfrom >= 0) {
-            makemove_detail::move_piece(board, bindex, side, ROOK, rfrom, rto);
-            if (keyed) key ^= random_piece(ROOK, side, rfrom) ^ random_piece(ROOK, side, rto);
+    if (pfrom == KING) {
+        if (cap == from) {
+            // castling by the full rules: king and rook go to their squares, and the rest of
+            // the move (capture, arrival, departure) has nothing left to do
+            const int king_to = castling_king_to(move), rook_to = castling_rook_to(move);
+            makemove_detail::castle_full(board, bindex, side, from, to, king_to, rook_to);
+            board[CASTLE_WORD] &= ~Bitboard(CASTLING.lost[from]);
+            if (keyed) {
+                key ^= random_piece(KING, side, from) ^ random_piece(KING, side, king_to);
+                key ^= random_piece(ROOK, side, to) ^ random_piece(ROOK, side, rook_to);
+                makemove_detail::castle_terms(key, rights_before ^ board[CASTLE_WORD]);
+                if (side == BLACK) key ^= Random64[RANDOM_TURN];
+                board[KEY_WORD] = key;
+            }
+            if (hash) add_eval_sums(board, eval_move_delta(move, side));
+            return;
+        }
+        // the engine's own castling, only from e1 or e8, so that a stray two-square king move
+        // never reaches off the board
+        if (from == 4 || from == 60) {
+            int rfrom = -1, rto = -1;
+            if (to - from == 2) rfrom = from + 3, rto = to - 1;
+            else if (from - to == 2) rfrom = from - 4, rto = to + 1;
+            if (rfrom >= 0) {
+                makemove_detail::move_piece(board, bindex, side, ROOK, rfrom, rto);
+                if (keyed) key ^= random_piece(ROOK, side, rfrom) ^ random_piece(ROOK, side, rto);
+            }
         }
     }
 
@@ -77,13 +105,10 @@ constexpr int corner_right(int sq) {
     board[pfrom] &= ClearMaskBB[from];
     bindex[from] = EMPTY;
 
-    // castle rights: a move to or from a corner ends that corner's right (its rook moved or
-    // was taken, so a rook arriving there later is not the castling rook); the king's move ends both
-    board[CASTLE_WORD] &= ~Bitboard(makemove_detail::corner_right(from) | makemove_detail::corner_right(to));
-    if (pfrom == KING) {
-        if (side == WHITE && from == 4) board[CASTLE_WORD] &= ~Bitboard(CASTLE_WK | CASTLE_WQ);
-        if (side == BLACK && from == 60) board[CASTLE_WORD] &= ~Bitboard(CASTLE_BK | CASTLE_BQ);
-    }
+    // castle rights: a move from or to a castling rook's square ends its right (the rook moved
+    // or was taken, so a rook arriving there later is not the castling rook); one from the
+    // king's square ends both
+    board[CASTLE_WORD] &= ~Bitboard(CASTLING.lost[from] | CASTLING.lost[to]);
 
     // key terms of the new position
     if (keyed) {
@@ -105,6 +130,16 @@ constexpr int corner_right(int sq) {
     const int from = sq_from(move), to = sq_to(move), cap = sq_capture(move);
     const int pfrom = piece_from(move), pto = piece_to(move), pcap = piece_captured(move);
 
+    if (pfrom == KING && cap == from) {
+        makemove_detail::castle_full(board, bindex, side, castling_king_to(move), castling_rook_to(move), from, to);
+        // both back where they began
+        board[CASTLE_WORD] = Bitboard(castle_rights(move));
+        if (hash) {
+            if (hash != SUMS_ONLY) board[KEY_WORD] = saved_key;
+            add_eval_sums(board, -eval_move_delta(move, side));
+        }
+        return;
+    }
     if (pfrom == KING && (from == 4 || from == 60)) {
         if (to - from == 2) makemove_detail::move_piece(board, bindex, side, ROOK, to - 1, from + 3);
         else if (from - to == 2) makemove_detail::move_piece(board, bindex, side, ROOK, to + 1, from - 4);

@@ -13,6 +13,7 @@
 
 #include "board/attacks.h"
 #include "board/bitboard.h"
+#include "board/castling.h"
 #include "board/check.h"
 #include "eval/tables.h"
 #include "platform/sort.h"
@@ -156,7 +157,45 @@ inline void castling_moves(const Position& p, int rights, Emit emit) {
         emit(with_score(make_move(e, e - 2, e - 2, KING, KING, EMPTY, rights), CASTLE_SCORE));
 }
 
-template <GenMode Mode, bool Sorted = true>
+// Whether side `by` attacks sq on the occupancy occ.
+inline bool attacked_on(const Bitboard* board, int by, int sq, Bitboard occ) {
+    const Bitboard a = board[by];
+    if (rook_attacks(sq, occ) & (board[ROOK] | board[QUEEN]) & a) return true;
+    if (bishop_attacks(sq, occ) & (board[BISHOP] | board[QUEEN]) & a) return true;
+    if (AttackTablesTo[AT_KNIGHT][sq] & board[KNIGHT] & a) return true;
+    if (AttackTablesTo[by == WHITE ? AT_WPAWN_CAPT : AT_BPAWN_CAPT][sq] & board[PAWN] & a) return true;
+    return (AttackTablesTo[AT_KING][sq] & board[KING] & a) != 0;
+}
+
+// Castling by the rules of chess, king side first, wherever king and rook stand: the squares
+// both pass or reach are empty but for the two of them, and the king is not in check, crosses
+// no attacked square and lands on none. The rook's square is left empty for that test: the
+// rook may have shielded a square of the king's path. The squares the rook crosses may be
+// attacked.
+template <typename Emit>
+inline void castling_moves_full(const Position& p, int rights, Emit emit) {
+    const int first = p.side == WHITE ? RIGHT_WK : RIGHT_BK;
+    for (int r = first; r < first + 2; r++) {
+        const int rook = CASTLING.rook[r];
+        if (!(rights & (1 << r)) || rook < 0 || !(p.own & p.board[ROOK] & SetMaskBB[rook])) continue;
+        if (p.occ & CASTLING.must_be_empty[r]) continue;
+        const Bitboard occ = p.occ & ClearMaskBB[rook];
+        bool safe = true;
+        for (Bitboard path = CASTLING.king_path[r]; path && safe;) safe = !attacked_on(p.board, p.other, pop_1st_bit(path), occ);
+        if (safe) emit(with_score(make_castling(p.ksq, rook, rights), CASTLE_SCORE));
+    }
+}
+
+template <bool Full, typename Emit>
+inline void castlings(const Position& p, int rights, Emit emit) {
+    if constexpr (Full) castling_moves_full(p, rights, emit);
+    else castling_moves(p, rights, emit);
+}
+
+// The promotion pieces after the queen that the full rules add.
+constexpr int UNDER_PROMOTIONS[3] = {KNIGHT, ROOK, BISHOP};
+
+template <GenMode Mode, bool Sorted = true, bool Full = false>
 int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int side, Move last_move,
              const QuietFirst& first = {}) {
     const Position p = make_position(board, bindex, side, Mode == GEN_LEGAL);
@@ -203,6 +242,16 @@ int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int sid
                     score = evalMove(arriving, to, side) - evalMove(kind, from, side);
                 }
                 push(moves, n, with_score(m, score));
+                if constexpr (Full && kind == PAWN) {
+                    if (arriving == QUEEN) {
+                        for (int under : UNDER_PROMOTIONS) {
+                            const Move u = make_move(from, to, to, PAWN, under, captured, rights);
+                            const int s = captured != EMPTY ? capture_score(captured, under)
+                                                            : evalMove(under, to, side) - evalMove(PAWN, from, side);
+                            push(moves, n, with_score(u, s));
+                        }
+                    }
+                }
             }
         }
     };
@@ -215,7 +264,7 @@ int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int sid
 
     auto emit = [&](Move m) { push(moves, n, m); };
     if constexpr (Mode != GEN_QUIET) en_passant_moves(p, last_move, rights, emit);
-    if constexpr (Mode != GEN_CAPTURES) castling_moves(p, rights, emit);
+    if constexpr (Mode != GEN_CAPTURES) castlings<Full>(p, rights, emit);
 
     if constexpr (Sorted) sort_moves(moves, n);
     return n;
@@ -245,6 +294,7 @@ void pick_best(Move* moves, int from, int count) {
 int cmp_move_desc(const Move* a, const Move* b) { return move_score(*b) - move_score(*a); }
 
 int genmoves_general(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move) {
+    if (CASTLING.full_rules) return generate<GEN_LEGAL, true, true>(board, bindex, moves, side, last_move);
     return generate<GEN_LEGAL>(board, bindex, moves, side, last_move);
 }
 
@@ -257,6 +307,7 @@ int genmoves_attacks(Move* moves, int side, Move last_move) {
 }
 
 int genmoves_attacks_unsorted(Move* moves, int side, Move last_move) {
+    if (CASTLING.full_rules) return generate<GEN_CAPTURES, false, true>(BOARD, BINDEX, moves, side, last_move);
     return generate<GEN_CAPTURES, false>(BOARD, BINDEX, moves, side, last_move);
 }
 
@@ -267,6 +318,7 @@ QuietFirst quiet_first_moves(int ply, Move last_move) {
 
 int genmoves_quiet(Bitboard* board, uint64_t* bindex, Move* moves, int side, const QuietFirst& first) {
     // the last move only matters to en passant, which the quiet list does not hold
+    if (CASTLING.full_rules) return generate<GEN_QUIET, true, true>(board, bindex, moves, side, 0, first);
     return generate<GEN_QUIET>(board, bindex, moves, side, 0, first);
 }
 
@@ -280,7 +332,13 @@ bool generates_quiet(const Bitboard* board, const uint64_t* bindex, int side, Mo
     if (!is_piece(kind) || int(bindex[from]) != kind || !(board[side] & SetMaskBB[from]) || bindex[to] != EMPTY)
         return false;
     const Position p = make_position(board, bindex, side, false);
-    if (kind == PAWN) return piece_to(id) == (promotes(side, to) ? QUEEN : PAWN) && (pawn_steps(p, from) & SetMaskBB[to]);
+    if (kind == PAWN) {
+        const int arriving = piece_to(id);
+        const bool as_generated = !promotes(side, to) ? arriving == PAWN
+                                  : CASTLING.full_rules ? arriving >= KNIGHT && arriving <= QUEEN
+                                                        : arriving == QUEEN;
+        return as_generated && (pawn_steps(p, from) & SetMaskBB[to]);
+    }
     return piece_to(id) == kind && (piece_targets(p, kind, from) & SetMaskBB[to]);
 }
 
@@ -289,7 +347,11 @@ namespace {
 constexpr Bitboard RANK_3 = 0x0000000000FF0000ULL;
 constexpr Bitboard RANK_6 = 0x0000FF0000000000ULL;
 
-// Single, double and capturing steps of a set of pawns, each set counted within target.
+constexpr Bitboard LAST_RANKS = 0xFF000000000000FFULL;
+
+// Single, double and capturing steps of a set of pawns, each set counted within target; under
+// the full rules a step to the last rank counts four times, once for each promotion piece.
+template <bool Full>
 inline int pawn_move_count(int side, Bitboard pawns, Bitboard empty, Bitboard enemy, Bitboard target) {
     Bitboard one, two, left, right;
     if (side == WHITE) {
@@ -303,7 +365,10 @@ inline int pawn_move_count(int side, Bitboard pawns, Bitboard empty, Bitboard en
         left = ((pawns & ~FILE_A) >> 9) & enemy;
         right = ((pawns & ~FILE_H) >> 7) & enemy;
     }
-    return popcount(one & target) + popcount(two & target) + popcount(left & target) + popcount(right & target);
+    int n = popcount(one & target) + popcount(two & target) + popcount(left & target) + popcount(right & target);
+    if constexpr (Full) n += 3 * (popcount(one & target & LAST_RANKS) + popcount(left & target & LAST_RANKS) +
+                                  popcount(right & target & LAST_RANKS));
+    return n;
 }
 
 /*
@@ -316,7 +381,7 @@ inline int pawn_move_count(int side, Bitboard pawns, Bitboard empty, Bitboard en
  *   - any other piece cannot expose its king.
  * En passant takes the full test, as in the generator.
  */
-template <bool AnyOnly>
+template <bool AnyOnly, bool Full>
 int legal_moves(const Bitboard* board, const uint64_t* bindex, int side, Move last_move) {
     Position p = make_position(board, bindex, side, false);
     const int ksq = p.ksq;
@@ -352,11 +417,12 @@ int legal_moves(const Bitboard* board, const uint64_t* bindex, int side, Move la
         const Bitboard targets =
             kind == PAWN ? pawn_steps(p, from) | pawn_captures(p, from) : piece_targets(p, kind, from) & ~p.own;
         n += popcount(targets & line);
+        if (Full && kind == PAWN) n += 3 * popcount(targets & line & LAST_RANKS);
         if (AnyOnly && n) return 1;
     }
 
     const Bitboard free_pawns = p.own & board[PAWN] & ~pinned;
-    n += pawn_move_count(side, free_pawns, ~p.occ, p.enemy, target);
+    n += pawn_move_count<Full>(side, free_pawns, ~p.occ, p.enemy, target);
     if (AnyOnly && n) return 1;
     for (int kind = KNIGHT; kind <= QUEEN; kind++) {
         for (Bitboard pieces = p.own & board[kind] & ~pinned; pieces;) {
@@ -367,18 +433,22 @@ int legal_moves(const Bitboard* board, const uint64_t* bindex, int side, Move la
 
     auto emit = [&](Move) { n++; };
     en_passant_moves(p, last_move, int(board[CASTLE_WORD]), emit);
-    if (!checkers) castling_moves(p, int(board[CASTLE_WORD]), emit);
+    if (!checkers) castlings<Full>(p, int(board[CASTLE_WORD]), emit);
     return AnyOnly ? (n ? 1 : 0) : n;
 }
 
 }  // namespace
 
 int count_legal_moves(Bitboard* board, uint64_t* bindex, int side, Move last_move) {
-    return std::min(legal_moves<false>(board, bindex, side, last_move), MAX_MOVES);
+    const int n = CASTLING.full_rules ? legal_moves<false, true>(board, bindex, side, last_move)
+                                      : legal_moves<false, false>(board, bindex, side, last_move);
+    return std::min(n, MAX_MOVES);
 }
 
 bool has_legal_move(Bitboard* board, uint64_t* bindex, int side, Move last_move) {
-    return legal_moves<true>(board, bindex, side, last_move) != 0;
+    const int n = CASTLING.full_rules ? legal_moves<true, true>(board, bindex, side, last_move)
+                                      : legal_moves<true, false>(board, bindex, side, last_move);
+    return n != 0;
 }
 
 bool castling_legal_by_rules(const Bitboard* board, const uint64_t* bindex, int side, Move move) {

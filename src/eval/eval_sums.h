@@ -3,6 +3,7 @@
 // change a move brings, set-up computes it from scratch.
 #pragma once
 
+#include "board/castling.h"
 #include "board/types.h"
 #include "eval/tables.h"
 
@@ -13,6 +14,10 @@ inline int piece_term(int code, int sq, int colour) { return PieceTerms[(colour 
 inline int eval_move_delta(Move move, int side) {
     const int from = sq_from(move), to = sq_to(move);
     const int pfrom = piece_from(move), pcap = piece_captured(move);
+    // castling in the king-takes-rook form: to is the rook's square
+    if (pfrom == KING && sq_capture(move) == from)
+        return piece_term(KING, castling_king_to(move), side) - piece_term(KING, from, side) +
+               piece_term(ROOK, castling_rook_to(move), side) - piece_term(ROOK, to, side);
     int delta = piece_term(piece_to(move), to, side) - piece_term(pfrom, from, side);
     if (pcap != EMPTY) delta -= piece_term(pcap, sq_capture(move), 1 - side);
     // the castling rook, moved as domove moves it

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "board/castling.h"
 #include "platform/threads.h"
 #include "search/killers.h"
 #include "search/search_state.h"
@@ -34,6 +35,7 @@ struct Job {
     Bitboard board[BOARD_WORDS];
     uint64_t bindex[64];
     uint64_t hash_stack[MAX_PLY];
+    CastlingLayout castling;
     int side = WHITE, depth_limit = 0;
     Move last_move = 0;
 };
@@ -68,6 +70,7 @@ void helper_main(void* arg) {
             std::memcpy(BOARD, job.board, sizeof BOARD);
             std::memcpy(BINDEX, job.bindex, sizeof BINDEX);
             std::memcpy(Hash_Stack, job.hash_stack, sizeof Hash_Stack);
+            CASTLING = job.castling;
             mine.side = job.side;
             mine.depth_limit = job.depth_limit;
             mine.last_move = job.last_move;
@@ -151,6 +154,7 @@ void start_helpers(int side, int depth_limit, Move last_move) {
         std::memcpy(job.board, BOARD, sizeof BOARD);
         std::memcpy(job.bindex, BINDEX, sizeof BINDEX);
         std::memcpy(job.hash_stack, Hash_Stack, sizeof Hash_Stack);
+        job.castling = CASTLING;
         job.side = side;
         job.depth_limit = depth_limit;
         job.last_move = last_move;

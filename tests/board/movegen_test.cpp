@@ -205,7 +205,7 @@ TEST(Castling, Conditions) {
 }
 
 TEST(Castling, MakeAndUnmakeMoveTheRook) {
-    set_position("4k3/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    set_position("r3k2r/p6p/8/8/8/8/P6P/R3K2R w KQkq - 0 1");
     const Move oo = *general(WHITE).find("e1g1");
     domove(BOARD, BINDEX, oo, WHITE, 0, 0);
     EXPECT_EQ(BINDEX[6], uint64_t(KING));

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "board/castling.h"
 #include "board/perft.h"
 #include "board/reference_movegen.h"
 #include "board/snapshot.h"
+#include "frontend/game/castling_field.h"
+#include "frontend/game/fen.h"
 #include "support/engine.h"
 
 namespace {
@@ -18,8 +21,8 @@ struct PerftLine {
     std::vector<uint64_t> counts;  // counts[d - 1] is the count at depth d
 };
 
-std::vector<PerftLine> read_perft_file() {
-    std::ifstream in(std::string(QUILL_SOURCE_DIR) + "/tests/board/perft.epd");
+std::vector<PerftLine> read_perft_file(const char* name = "perft.epd") {
+    std::ifstream in(std::string(QUILL_SOURCE_DIR) + "/tests/board/" + name);
     std::vector<PerftLine> lines;
     std::string text;
     while (std::getline(in, text)) {
@@ -53,6 +56,48 @@ TEST(Perft, CountsOfTheDataFile) {
         for (size_t d = 1; d <= line.counts.size(); d++)
             EXPECT_EQ(engine_perft(int(d)), line.counts[d - 1]) << line.fen << " depth " << d;
         EXPECT_TRUE(snapshot() == before) << line.fen;
+    }
+}
+
+// Chess960 by the full rules, Stockfish's counts ("go perft" with UCI_Chess960 on): every
+// layout of king and rooks, every castling case, both FEN forms. Undo restores both pieces.
+TEST(Perft, Chess960CountsOfTheDataFile) {
+    init_engine_for_tests();
+    const std::vector<PerftLine> lines = read_perft_file("perft960.epd");
+    ASSERT_EQ(lines.size(), 34u) << "perft960.epd was not read completely";
+    chess960_setups = true;
+    for (const PerftLine& line : lines) {
+        set_position(line.fen.c_str());
+        const BoardSnapshot before = snapshot();
+        for (size_t d = 1; d <= line.counts.size() && d <= 4; d++)
+            EXPECT_EQ(engine_perft(int(d)), line.counts[d - 1]) << line.fen << " depth " << d;
+        EXPECT_TRUE(snapshot() == before) << line.fen;
+    }
+    chess960_setups = false;
+    set_position(START_FEN);
+}
+
+// The full rules in standard chess ("go perft"): all four promotions, and castling barred only
+// by check and by attacks on the king's squares; the engine's own rule is back afterwards.
+TEST(Perft, FullRulesInStandardChess) {
+    init_engine_for_tests();
+    const struct {
+        const char* fen;
+        std::vector<uint64_t> full, engine;
+    } cases[] = {
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", {48, 2039, 97862, 4085603},
+         {48, 2035, 97656, 4056469}},
+        {"r3k3/8/8/8/8/8/8/1R2K3 b q - 0 1", {16, 226, 3602}, {15, 213, 3451}},
+    };
+    for (const auto& c : cases) {
+        set_position(c.fen);
+        for (size_t d = 1; d <= c.full.size(); d++) {
+            {
+                const FullRulesScope full;
+                EXPECT_EQ(engine_perft(int(d)), c.full[d - 1]) << c.fen << " depth " << d;
+            }
+            EXPECT_EQ(engine_perft(int(d)), c.engine[d - 1]) << c.fen << " depth " << d;
+        }
     }
 }
 

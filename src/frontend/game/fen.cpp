@@ -8,6 +8,7 @@
 #include "board/bitboard.h"
 #include "book/polyglot_key.h"
 #include "eval/eval_sums.h"
+#include "frontend/game/castling_field.h"
 #include "frontend/game/fen_check.h"
 #include "frontend/game/notation.h"
 
@@ -75,15 +76,6 @@ Move implied_double_step(const char* field) {
     return double_step_through(BOARD, BINDEX, SOM, parse_square(field));
 }
 
-// The rights the castling field grants; kept apart, as the field's letters are its own matter.
-Bitboard read_castling_field(const char* field) {
-    static const char castle_letters[] = "KQkq";
-    Bitboard rights = 0;
-    for (int i = 0; i < 4; i++)
-        if (std::strchr(field, castle_letters[i])) rights |= Bitboard(1) << i;
-    return rights;
-}
-
 // A clock beyond any game's: the fifty-move rule only asks whether it has reached 100.
 constexpr int HALFMOVE_CLOCK_MAX = 9999;
 
@@ -113,7 +105,7 @@ void setboard(const char* fen) {
     for (Bitboard& word : BOARD) word = 0;
     place_pieces(placement, BOARD, BINDEX);
 
-    BOARD[CASTLE_WORD] = read_castling_field(castling);
+    read_castling_field(castling, chess960_setups);
 
     if (side[0] == 'w' || side[0] == 'W') SOM = WHITE;
     else if (side[0] == 'b' || side[0] == 'B') SOM = BLACK;
