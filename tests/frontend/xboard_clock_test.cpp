@@ -13,7 +13,7 @@
 
 namespace {
 
-// The README's rules, written out again here: T and I in ms, n the engine's moves made.
+// The rules of docs/TIME.md, written out again here: T and I in ms, n the engine's moves made.
 TimePlan readme_plan(double t_ms, double inc_ms, int mps, int n) {
     const int moves = std::min(50, mps > 0 ? mps - n % mps : inc_ms > 0 ? 20 : 50);
     const double usable = std::max(0.0, t_ms - 50);
@@ -26,7 +26,7 @@ double readme_budget(double t_ms, double inc_ms, int mps, int n) { return readme
 
 struct Control {
     const char* level;
-    int mps;        // as the README's formula reads it
+    int mps;        // as the formula of docs/TIME.md reads it
     double base_s;  // BASE in seconds
     double inc_s;
 };
