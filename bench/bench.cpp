@@ -61,7 +61,9 @@ std::vector<std::string> find_positions(int argc, char** argv) {
 void print_nothing(const SearchReport&) {}
 
 void bench_search(const std::vector<std::string>& positions) {
-    max_time_per_move = NO_TIME_LIMIT;
+    SearchLimits limits;
+    limits.depth = BENCH_DEPTH;
+    limits.budget = NO_TIME_LIMIT;
     uint64_t total = 0;
     double seconds = 0;
     for (size_t i = 0; i < positions.size(); i++) {
@@ -70,7 +72,7 @@ void bench_search(const std::vector<std::string>& positions) {
         PLY = 0;
         Move best;
         auto t0 = std::chrono::steady_clock::now();
-        best = rootsearch(SOM, BENCH_DEPTH, 0);
+        best = rootsearch(SOM, 0, limits).best;
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         seconds += s;
         total += NODECOUNT;

@@ -11,6 +11,7 @@
 #include "frontend/game/fen.h"
 #include "frontend/game/game_record.h"
 #include "frontend/output.h"
+#include "frontend/settings.h"
 #include "frontend/start_up.h"
 #include "frontend/uci/uci.h"
 #include "frontend/xboard/analysis.h"
@@ -62,6 +63,7 @@ void fuzz_reset_state() {
     max_cores = 1;
     set_search_threads(1);  // a "cores" of one input must not slow every later one
     max_time_per_move = 0.0;
+    clock_optimum = 0.0;
     max_moves = 0;
     time_left_computer = 0.0;
     time_left_opponent = 0.0;

@@ -11,10 +11,10 @@
 #include "frontend/game/game_record.h"
 #include "frontend/game/notation.h"
 #include "frontend/output.h"
+#include "frontend/settings.h"
 #include "frontend/text.h"
 #include "search/limits.h"
 #include "search/root.h"
-#include "search/search_state.h"
 #include "search/tt.h"
 
 int perft_depth = PERFT_DEPTH;
@@ -81,8 +81,10 @@ Next cmd_test(const char*, const char* args) {
     uint64_t total_nodes = 0;
     FILE* file = n ? std::fopen(name, "r") : nullptr;
     if (file) {
-        max_depth = EPD_DEPTH;
-        max_time_per_move = EPD_TIME_PER_MOVE;
+        // depth alone ends each search
+        SearchLimits limits = limits_from_settings();
+        limits.depth = EPD_DEPTH;
+        limits.budget = EPD_TIME_PER_MOVE;
         char line[LINE_SIZE];
         while (std::fgets(line, sizeof line, file)) {
             if (is_blank_line(line)) continue;
@@ -96,15 +98,15 @@ Next cmd_test(const char*, const char* args) {
             std::printf("Doing EPD #: %i\n", tried);
             PLY = 0;
             // a set-up position has no last move: an earlier game's move must not offer en passant
-            const Move best = rootsearch(SOM, max_depth, 0);
+            const SearchResult result = rootsearch(SOM, 0, limits);
             std::printf("\nsearched: %s\n", expected);
             char found[MOVE_TEXT_SIZE];
-            move2alg(best, found);
+            move2alg(result.best, found);
             std::printf("found:    %s\n", found);
             if (has_expected && std::strstr(found, expected)) solved++;
-            std::printf("time: %f \n", elapsed);
-            total_time += elapsed;
-            total_nodes += NODECOUNT;
+            std::printf("time: %f \n", result.time);
+            total_time += result.time;
+            total_nodes += result.nodes;
         }
         std::fclose(file);
     }

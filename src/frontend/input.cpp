@@ -132,10 +132,11 @@ void listen(const ListenTable& table) {
     }
 }
 
-void stop_listening() {
+bool stop_listening() {
     std::lock_guard<std::mutex> guard(in_q.lock);
     in_q.table = nullptr;
     in_q.changed.notify_all();
+    return in_q.stopped;
 }
 
 bool quit_pending() {

@@ -46,8 +46,9 @@ struct ListenTable {
 // waiting meet table. A "quit" that came during an earlier search, or an input that has ended
 // (unless at_end says the search runs), stops it at once; an end that quits quits.
 void listen(const ListenTable& table);
-// The search is over: every later line waits for the loop again.
-void stop_listening();
+// The search is over: every later line waits for the loop again. True when the search was
+// asked to end (stop_search) since it began.
+bool stop_listening();
 // "quit" arrived during a search, or the input ended with AtEnd::Quits: the program ends.
 bool quit_pending();
 // Blocks until done() holds or the input has ended; done is called with the lock held (so it

@@ -1,5 +1,6 @@
-// What one search may do and how it is told to stop: the settings the commands keep between
-// searches, the record a front end fills for one search, and the one stop flag.
+// What one search is asked to do: the one record a front end fills from its command and
+// hands to the root search (search/root.h). Also the bounds a harness may lower, the settings
+// the table and the threads are built with, and the one stop flag.
 #pragma once
 
 #include <algorithm>
@@ -7,41 +8,27 @@
 #include <cstdint>
 
 #include "board/types.h"
+#include "search/timeman.h"
 
 constexpr int DEFAULT_MAX_DEPTH = 96;
 constexpr int DEFAULT_MAX_MEM_MB = 64;
-// Seconds a move until a clock command sets a budget, so a front end that sends no clock
-// (or a person at the console) still plays against a search.
-constexpr double DEFAULT_TIME_PER_MOVE = 3.0;
 constexpr double UNLIMITED_BUDGET = 1e9;  // seconds: analysis, pondering, "infinite"
 constexpr int MAX_MULTI_PV = 256;
 
-// The settings, changed only by commands and read when a search starts.
-extern int max_depth;
-extern int max_mem_mb;
-extern int max_cores;
-extern double max_time_per_move;
-// Whether the root search asks the opening book first.
-extern bool own_book;
-// Best root lines reported per iteration (UCI's MultiPV); 1 is the single-line search of a game.
-extern int search_multipv;
-// Whether play is weakened (UCI_LimitStrength), and to what level (UCI_Elo; search/strength.h).
-extern bool strength_limited;
-extern int strength_elo;
-// Bounds on every search that a harness may lower to keep runs short (the fuzzer does);
-// the program leaves them open.
-extern int search_depth_cap;
-extern double search_time_cap;
-
-// What one search may do besides its depth limit (rootsearch's argument).
+// What one search may do. Times are in seconds; each protocol turns its own units into them.
 struct SearchLimits {
-    double budget = DEFAULT_TIME_PER_MOVE;  // seconds from the start (or from a ponder hit)
-    // Under a clock, the seconds the search aims at (budget is then the clock's maximum);
-    // 0: a fixed budget.
+    int depth = DEFAULT_MAX_DEPTH;  // iterations at most
+    uint64_t nodes = UINT64_MAX;    // the search ends after about this many nodes
+    // Seconds from the start: a fixed time, or under a clock the plan's maximum.
+    double budget = UNLIMITED_BUDGET;
+    // Under a clock, the seconds the search aims at (budget is then the maximum); 0: a fixed budget.
     double optimum = 0;
-    uint64_t nodes = UINT64_MAX;            // the search ends after about this many nodes
-    int mate_moves = 0;                     // a mate in this many moves or fewer ends it (0: none)
-    int multipv = 1;
+    // A ponder search: no budget until the reader reports a hit (ponder_hit), which brings
+    // hit, the plan of the move (its optimum 0: a fixed budget counted from the hit).
+    bool ponder = false;
+    TimePlan hit{0, 0};
+    int mate_moves = 0;  // a mate in this many moves or fewer ends it (0: none)
+    int multipv = 1;     // best root lines kept and reported per iteration
     bool own_book = true;
     // Analysis reports a new best move once its re-search has its score and line; a game
     // reports it before the re-search, with the score it beat.
@@ -54,34 +41,16 @@ struct SearchLimits {
     Move search_moves[MAX_MOVES] = {};
 };
 
-// The optimum of the clock plan a front end made for max_time_per_move, its maximum; it holds
-// while max_time_per_move is that maximum (a fixed time per move set since leaves it aside).
-extern double clock_optimum;
-extern double clock_optimum_for;
-// Sets max_time_per_move to a clock plan's maximum, with its optimum.
-inline void set_clock_plan(double optimum, double maximum) {
-    clock_optimum = optimum;
-    clock_optimum_for = max_time_per_move = maximum;
-}
+// Bounds on every search that a harness may lower to keep runs short (the fuzzer does);
+// the program leaves them open.
+extern int search_depth_cap;
+extern double search_time_cap;
 
-// The record the settings give: max_time_per_move (and clock_optimum), own_book, search_multipv.
-SearchLimits standing_limits();
-// The record the running (or next) search obeys: the innermost LimitsScope's, else the
-// settings' as they stand.
-const SearchLimits& search_limits();
-
-// Installs limits for the searches of one scope and restores the previous record at its end.
-class LimitsScope {
-public:
-    explicit LimitsScope(const SearchLimits& limits);
-    ~LimitsScope();
-    LimitsScope(const LimitsScope&) = delete;
-    LimitsScope& operator=(const LimitsScope&) = delete;
-
-private:
-    SearchLimits limits_;
-    const SearchLimits* previous_;
-};
+// Settings the commands keep that the lower rooms read (none of them is a search's limit):
+// perft's depth, the table's size, the threads asked for.
+extern int max_depth;
+extern int max_mem_mb;
+extern int max_cores;
 
 // The mate a root score at game ply game_ply stands for, in moves: N when the side to move
 // mates in N, -N when it is mated in N, 0 when the score is no mate.

@@ -25,7 +25,6 @@ struct RootLine {
     PvLine line;
 };
 RootLine root_lines[MAX_MOVES], trial_lines[MAX_MOVES];
-int completed_multipv = 0;  // lines of the last completed iteration (0: none completed)
 
 constexpr int OBVIOUS_MIN_DEPTH = 4;  // a weakened search sees this deep before it calls a move obvious
 constexpr int OBVIOUS_GAP = 300;      // centipawns by which the best line leads the next in an obvious move
@@ -113,22 +112,10 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
         completed_line = root_lines[0].line;
         completed_depth = i;
         completed_score = score;
-        completed_multipv = lines;
         completed = i;
         time_iteration_done(result, score);
         if (log) keep_iteration(*log, i, lines);
         if (mate_within(score, PLY, running_limits.mate_moves) || (log && obvious_move(i, lines))) break;
     }
     return result;
-}
-
-void forget_completed_lines() { completed_multipv = 0; }
-
-void report_completed_lines() {
-    if (completed_multipv == 0) return report_completed_line();
-    for (int l = 0; l < completed_multipv; l++) {
-        const RootLine& r = root_lines[l];
-        report_line(completed_depth, r.score, r.line, r.exact ? ScoreBound::Exact : ScoreBound::Upper, r.score, l + 1,
-                    SearchReport::Kind::Final);
-    }
 }

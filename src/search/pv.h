@@ -1,5 +1,5 @@
 // The principal variation: a triangular table filled as alpha-beta raises alpha, and the line
-// of the root that analysis, pondering and the protocols print.
+// of the root that the search reports.
 #pragma once
 
 #include "board/types.h"
@@ -36,8 +36,3 @@ constexpr int FIFTY_MOVE_CLAIM = 100;
 inline int clock_after(int clock, Move move) {
     return piece_from(move) == PAWN || piece_captured(move) != EMPTY ? 0 : clock + 1;
 }
-
-// The line of the last completed iteration of the last root search; its first move is the move
-// the search returns (a single move when no iteration completed, empty after a book move or
-// when there is no legal move).
-const PvLine& root_pv();

@@ -13,7 +13,7 @@ struct SearchReport {
     enum class Kind {
         Start,  // a search (not a book move) begins; nothing else in the record is set
         Line,   // a line found while searching
-        Final,  // the last completed iteration's line again, at the search's end, on request
+        Final,  // the last completed iteration's line again after the search, as a front end reprints it
         RootMove,  // the main thread starts the search of a root move: depth, time, nodes, move
     };
     Kind kind = Kind::Line;

@@ -11,34 +11,10 @@
 #include "search/threads.h"
 #include "search/tt.h"
 
-bool from_book = false;
+namespace {
 
-Move rootsearch(int side, int depth_limit, Move last_move) {
-    running_limits = search_limits();
-    depth_limit = std::min(depth_limit, search_depth_cap);
-    // the node limit holds for this search only; alphabeta called on its own has none
-    struct NodeLimit {
-        NodeLimit(uint64_t nodes) { search_node_limit = nodes; }
-        ~NodeLimit() { search_node_limit = UINT64_MAX; }
-    } node_limit{running_limits.nodes};
-    NODECOUNT = 0;
-    // a level below full strength takes a share of the clock; weakened_search chooses its move
-    const bool weakened = strength_weakened(running_limits.strength_elo) && !running_limits.analysis_lines;
-    const StrengthParams level = strength_params(running_limits.strength_elo);
-    const double share = weakened ? strength_move_share(level, strength_rng()) : 1.0;
-    time_start(running_limits.budget, running_limits.optimum, share);
-    TIMEOUT = 0;
-    search_visits = 0;
-    SELDEPTH = 0;
-    tt_new_search();
-    from_book = false;
-    Hash_Stack[PLY] = BOARD[KEY_WORD];
-    ROOT_PROGRESS.start_ticks.store(start.time_since_epoch().count(), std::memory_order_relaxed);
-    publish_root_move(0, 0, 0);
-
-    completed_line.length = 0;
-    completed_depth = completed_score = 0;
-    forget_completed_lines();
+// The search proper, once the limits are installed: the move, and in score the root score.
+Move choose_move(int side, Move last_move, int depth_limit, int& score, bool& book) {
     Move list[MAX_MOVES];
     Move first = 0;
     const int n = root_moves(side, last_move, list, first);
@@ -47,29 +23,29 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
 
     const Move rights = Move(BOARD[CASTLE_WORD] & 15) << 30;
     if (running_limits.own_book && PLY <= BOOK_PLY_LIMIT) {
-        const Move book = book_move(BOARD, BINDEX, side, last_move);
-        if (find_move(list, n, book) >= 0) {
-            from_book = true;
-            set_single_move(completed_line, move_id(book) | rights);
-            return move_id(book) | rights;
+        const Move answer = book_move(BOARD, BINDEX, side, last_move);
+        if (find_move(list, n, answer) >= 0) {
+            book = true;
+            set_single_move(completed_line, move_id(answer) | rights);
+            return move_id(answer) | rights;
         }
     }
 
     report({.kind = SearchReport::Kind::Start});
-    if (weakened) return weakened_search(side, depth_limit, last_move, list, n, first, level, strength_rng());
+    // a level below full strength takes a share of the clock (time_start had it); weakened_search
+    // chooses its move
+    if (strength_weakened(running_limits.strength_elo) && !running_limits.analysis_lines)
+        return weakened_search(side, depth_limit, last_move, list, n, first, strength_params(running_limits.strength_elo),
+                               strength_rng(), score);
     if (const int lines = std::min(running_limits.multipv, n); lines > 1) {
         // MultiPV searches on this thread alone: no helper may end or overtake its iterations
         LAST_ITERATION_FINISHED.store(false);
         DEEPEST_FINISHED.store(0);
-        int score = -INF;
         set_single_move(completed_line, first);
-        const Move result = search_lines(side, depth_limit, last_move, list, n, first, lines, score);
-        update_elapsed();
-        best_score = score;
-        return result;
+        return search_lines(side, depth_limit, last_move, list, n, first, lines, score);
     }
     start_helpers(side, depth_limit, last_move);
-    int score, finished;
+    int finished;
     Move result = deepen(side, last_move, list, n, first, depth_limit, 0, score, finished);
     stop_helpers();
     // a helper that finished a deeper iteration has the better move
@@ -78,9 +54,51 @@ Move rootsearch(int side, int depth_limit, Move last_move) {
         score = h.score;
         take_over(h, side, last_move);
     }
-
-    update_elapsed();
-    best_score = score;
     return result;
 }
 
+}  // namespace
+
+SearchResult search_root(int side, Move last_move, const SearchLimits& limits) {
+    running_limits = limits;
+    const int depth_limit = std::min(limits.depth, search_depth_cap);
+    // the node limit holds for this search only; alphabeta called on its own has none
+    search_node_limit = limits.nodes;
+    NODECOUNT = 0;
+    // a level below full strength takes a share of the clock
+    const bool weakened = strength_weakened(limits.strength_elo) && !limits.analysis_lines;
+    const double share = weakened ? strength_move_share(strength_params(limits.strength_elo), strength_rng()) : 1.0;
+    // a ponder search has no budget until its hit brings one
+    time_start(limits.ponder ? UNLIMITED_BUDGET : limits.budget, limits.ponder ? 0 : limits.optimum, share);
+    TIMEOUT = 0;
+    search_visits = 0;
+    SELDEPTH = 0;
+    tt_new_search();
+    Hash_Stack[PLY] = BOARD[KEY_WORD];
+    ROOT_PROGRESS.start_ticks.store(start.time_since_epoch().count(), std::memory_order_relaxed);
+    publish_root_move(0, 0, 0);
+    completed_line.length = 0;
+    completed_depth = completed_score = 0;
+
+    SearchResult r;
+    r.score = -INF;
+    r.best = choose_move(side, last_move, depth_limit, r.score, r.from_book);
+    search_node_limit = UINT64_MAX;
+    if (r.best && !r.from_book) update_elapsed();
+    r.depth = completed_depth;
+    r.line_score = completed_score;
+    r.line = completed_line;
+    if (r.line.length >= 2 && move_id(r.line.moves[0]) == move_id(r.best)) r.ponder = r.line.moves[1];
+    r.stopped = TIMEOUT != 0;
+    r.seldepth = SELDEPTH;
+    r.time = elapsed;
+    r.nodes = search_node_count();
+    return r;
+}
+
+SearchResult rootsearch(int side, Move last_move, const SearchLimits& limits) {
+    SearchResult r = search_root(side, last_move, limits);
+    if (r.best && !r.from_book) best_score = r.score;
+    else r.score = best_score;
+    return r;
+}

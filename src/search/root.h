@@ -4,20 +4,13 @@
 #include "board/types.h"
 #include "search/limits.h"
 #include "search/report.h"
+#include "search/result.h"
 
 constexpr int BOOK_PLY_LIMIT = 32;
 
-Move rootsearch(int side, int depth_limit, Move last_move);
-
-// Whether the last rootsearch answered from the opening book.
-extern bool from_book;
-
-// The depth (0: none) and score of the last root search's last completed iteration, whose
-// line is root_pv().
-int root_completed_depth();
-int root_completed_score();
-// Reports the last completed iteration's line again (its first MultiPV line) as the Final
-// report, with the time and nodes of now; nothing when no iteration completed.
-void report_completed_line();
-// The same for every line of a MultiPV search's last completed iteration, numbered from 1.
-void report_completed_lines();
+// The root search of side in the current position, last_move the move that led to it: the
+// book first, then iterative deepening under limits. It reports its lines as it goes
+// (search/report.h) and returns what it chose.
+SearchResult search_root(int side, Move last_move, const SearchLimits& limits);
+// The same, leaving the result's score in best_score.
+SearchResult rootsearch(int side, Move last_move, const SearchLimits& limits);

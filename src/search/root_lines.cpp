@@ -19,16 +19,6 @@ SearchLimits running_limits;
 PvLine completed_line;
 int completed_depth = 0, completed_score = 0;
 
-const PvLine& root_pv() { return completed_line; }
-int root_completed_depth() { return completed_depth; }
-int root_completed_score() { return completed_score; }
-
-void report_completed_line() {
-    if (completed_depth > 0)
-        report_line(completed_depth, completed_score, completed_line, ScoreBound::Exact, 0, running_limits.multipv > 1 ? 1 : 0,
-                    SearchReport::Kind::Final);
-}
-
 namespace {
 
 // Keeps the moves of the list that the limits' search_moves name, in order; all of them when

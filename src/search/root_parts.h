@@ -10,7 +10,7 @@
 #include "search/strength.h"
 #include "search/threads.h"
 
-// What the running search obeys, copied from search_limits() when it starts.
+// What the running search obeys: its request, copied when it starts.
 extern SearchLimits running_limits;
 // The last completed iteration's line, depth (0: none) and score (the main thread's).
 extern PvLine completed_line;
@@ -38,10 +38,6 @@ int root_moves(int side, Move last_move, Move* list, Move& first);
 // A helper's finished iteration taken over by the main thread: its move and line.
 void take_over(const HelperResult& h, int side, Move last_move);
 
-// MultiPV: iterative deepening that keeps the best `lines` root moves with exact scores.
-// forget_completed_lines starts a search with none completed.
-void forget_completed_lines();
-
 // What a weakened search keeps of its completed iterations, for a choice that may look
 // shallower than the search went: the best lines of each (row i: iteration i, up to PV_MAX)
 // and, of the deepest, the whole line of each.
@@ -56,9 +52,10 @@ struct IterationLog {
 // log, it keeps the iterations there and ends early on a move any player sees at once.
 Move search_lines(int side, int depth_limit, Move last_move, const Move* list, int n, Move first, int lines,
                   int& score, IterationLog* log = nullptr);
-// The root search of a level below full strength (search/strength.h says how it plays).
+// The root search of a level below full strength (search/strength.h says how it plays); the
+// score of its choice in score.
 Move weakened_search(int side, int depth_limit, Move last_move, const Move* list, int n, Move first,
-                     const StrengthParams& p, uint64_t& rng);
+                     const StrengthParams& p, uint64_t& rng, int& score);
 // Iterative deepening over the root list, for the main thread (helper 0) or a helper.
 Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_limit, int helper, int& score,
             int& finished);

@@ -61,20 +61,6 @@ TimePlan plan_clock(double time_ms, double inc_ms, int moves_to_go, double reser
     return {std::min(optimum, maximum) / 1000, maximum / 1000};
 }
 
-int xboard_moves_to_go(int mps, int moves_made) {
-    if (mps <= 0) return 0;  // sudden death or increments: the plan's own horizon
-    return mps - std::max(0, moves_made) % mps;
-}
-
-TimePlan xboard_time_plan(double clock_cs, double inc_seconds, int mps, int moves_made) {
-    return plan_clock(clock_cs * 10, inc_seconds * 1000, xboard_moves_to_go(mps, moves_made), LATENCY_RESERVE_MS,
-                      XBOARD_INC_SHARE);
-}
-
-TimePlan uci_time_plan(double time_ms, double inc_ms, int moves_to_go, double overhead_ms) {
-    return plan_clock(time_ms, inc_ms, moves_to_go, std::max(0.0, overhead_ms), 1.0);
-}
-
 // ---- the policy between iterations ----
 
 void policy_start(TimePlan plan) {

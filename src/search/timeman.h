@@ -1,4 +1,4 @@
-// The timekeeper: how long a move may take (the plan, from either protocol's clock), whether
+// The timekeeper: how long a move may take (the plan, from a clock either protocol reads), whether
 // the root search may start another iteration, when it must stop, and a ponder hit.
 // The policy (how a clock becomes an optimum and a maximum, how the iterations move the
 // target) is the plan functions, may_start_iteration() and the iteration record: one place,
@@ -20,8 +20,6 @@ struct TimePlan {
     double maximum;
 };
 
-constexpr double LATENCY_RESERVE_MS = 50;  // an xboard move's allowance for the pipe, the adapter and the GUI
-constexpr double XBOARD_INC_SHARE = 0.75;  // of each xboard increment, the part planned to be spent
 // Moves planned for when the control names no move count: with an increment each move brings
 // time of its own; in sudden death the clock must last the whole game.
 constexpr int HORIZON_MOVES = 20;
@@ -36,17 +34,11 @@ int moves_planned(double inc_ms, int moves_to_go);
 // The share of the clock beyond its reserve that one move may take at most, with moves
 // (1 and up) planned.
 double safe_share(int moves);
-// The plan for one move with time_ms on the clock and inc_ms added after each move. Every
-// move planned for costs reserve_ms of latency, and inc_share of each later increment counts
-// towards the pool shared over the moves.
+// The plan for one move, in seconds, with time_ms on the clock and inc_ms added after each
+// move (each protocol turns its clock into milliseconds). Every move planned for costs
+// reserve_ms of latency, and inc_share of each later increment counts towards the pool
+// shared over the moves.
 TimePlan plan_clock(double time_ms, double inc_ms, int moves_to_go, double reserve_ms, double inc_share);
-// The xboard clock. mps is the level's moves per control (0: the whole game, or increments
-// only), moves_made the moves the engine has made since the position was set up.
-int xboard_moves_to_go(int mps, int moves_made);  // 0 when the level names no move count
-TimePlan xboard_time_plan(double clock_cs, double inc_seconds, int mps, int moves_made);
-// The UCI clock: time_ms and inc_ms of the side to move, moves_to_go 0 when not given, and the
-// "Move Overhead" each move loses.
-TimePlan uci_time_plan(double time_ms, double inc_ms, int moves_to_go, double overhead_ms);
 
 // ---- the running search ----
 // Its start and the seconds since, as last read (the search's own globals).

@@ -21,18 +21,17 @@ void set_chosen_line(PvLine& line, Move move) {
 }  // namespace
 
 Move weakened_search(int side, int depth_limit, Move last_move, const Move* list, int n, Move first,
-                     const StrengthParams& p, uint64_t& rng) {
+                     const StrengthParams& p, uint64_t& rng, int& score) {
     const int lines = std::clamp(p.lines, 1, std::min(n, STRENGTH_MAX_LINES));
     if (n == 1) depth_limit = 1;  // the only move needs no thought
     // the search runs on this thread alone, as MultiPV does
     LAST_ITERATION_FINISHED.store(false);
     DEEPEST_FINISHED.store(0);
     iterations.deepest = 0;
-    int score = -INF;
+    score = -INF;
     set_single_move(completed_line, first);
     const Move result = search_lines(side, depth_limit, last_move, list, n, first, lines, score, &iterations);
     update_elapsed();
-    best_score = score;
     if (iterations.deepest == 0) return result;
 
     // the iteration the level looks at, and now and then a shallower one: the deeper tactic missed
@@ -59,7 +58,7 @@ Move weakened_search(int side, int depth_limit, Move last_move, const Move* list
     }
     if (move_id(chosen) != move_id(result)) {
         set_chosen_line(completed_line, chosen);
-        completed_score = best_score = chosen_score;
+        completed_score = score = chosen_score;
     }
     return chosen;
 }

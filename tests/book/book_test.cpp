@@ -149,8 +149,14 @@ const ConvertCase convert_cases[] = {
     {"1n2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "", "a7b8", 3, "a7b8r", KNIGHT, 57, false},
 };
 
+// A root search of one ply, the book asked first.
+SearchLimits one_ply() {
+    SearchLimits limits;
+    limits.depth = 1;
+    return limits;
+}
+
 TEST_F(SmallBook, ConvertedMovesAndWhatTheRootSearchPlays) {
-    max_time_per_move = 1000;
     for (const ConvertCase& c : convert_cases) {
         SCOPED_TRACE(std::string(c.fen) + " " + c.book);
         set_position(c.fen);
@@ -175,14 +181,13 @@ TEST_F(SmallBook, ConvertedMovesAndWhatTheRootSearchPlays) {
         EXPECT_EQ(sq_capture(m), c.capture_square);
         EXPECT_EQ(castle_rights(m), 0);
 
-        const Move played = rootsearch(SOM, 1, last);
+        const Move played = rootsearch(SOM, last, one_ply()).best;
         EXPECT_EQ(move_id(played) == move_id(m), c.legal);
         EXPECT_EQ(castle_rights(played), int(BOARD[CASTLE_WORD]));
     }
 }
 
 TEST_F(SmallBook, ConsultedOnlyUpToPly32) {
-    max_time_per_move = 1000;
     set_position(START_FEN);
     std::vector<BookEntry> book = {{START_KEY, book_word("h2h3"), 5, 0}};
     add_neighbours(book, START_KEY);
@@ -191,7 +196,7 @@ TEST_F(SmallBook, ConsultedOnlyUpToPly32) {
     for (int ply : {0, BOOK_PLY_LIMIT, BOOK_PLY_LIMIT + 1}) {
         SCOPED_TRACE(ply);
         PLY = ply;
-        EXPECT_EQ(move_id(rootsearch(WHITE, 1, 0)) == h2h3, ply <= BOOK_PLY_LIMIT);
+        EXPECT_EQ(move_id(rootsearch(WHITE, 0, one_ply()).best) == h2h3, ply <= BOOK_PLY_LIMIT);
     }
     PLY = 0;
 }

@@ -280,6 +280,10 @@ TEST_F(FixedTime, StHoldsUntilTheNextLevel) {
     for (const auto& s : steps) {
         run(s.line);
         EXPECT_DOUBLE_EQ(max_time_per_move, s.budget) << s.line;
+        // a fixed time is searched as one: no optimum to aim at
+        const SearchLimits asked = xboard_limits();
+        EXPECT_DOUBLE_EQ(asked.budget, s.budget) << s.line;
+        if (s.budget != LEVEL_40_5) EXPECT_EQ(asked.optimum, 0) << s.line;
     }
 }
 

@@ -99,11 +99,13 @@ TEST(UciGo, PlanTable) {
         {"searchmoves e2e4 ponder", WHITE, UNLIMITED_BUDGET, 96, true},
     };
     for (const Row& r : rows) {
-        const SearchPlan p = plan_search(parse_go(r.args), r.side, 96);
-        EXPECT_DOUBLE_EQ(p.budget, r.budget) << r.args;
-        EXPECT_DOUBLE_EQ(p.optimum, r.optimum) << r.args;
-        EXPECT_EQ(p.depth, r.depth) << r.args;
-        EXPECT_EQ(p.until_stop, r.until_stop) << r.args;
+        SearchLimits settings;
+        settings.depth = 96;
+        const GoSearch go = plan_go(parse_go(r.args), r.side, settings);
+        EXPECT_DOUBLE_EQ(go.limits.budget, r.budget) << r.args;
+        EXPECT_DOUBLE_EQ(go.limits.optimum, r.optimum) << r.args;
+        EXPECT_EQ(go.limits.depth, r.depth) << r.args;
+        EXPECT_EQ(go.until_stop, r.until_stop) << r.args;
     }
 }
 

@@ -59,7 +59,10 @@ TEST_F(XboardClock, BudgetTableFollowsTheReadme) {
                 const TimePlan p = readme_plan(clock_cs * 10, c.inc_s * 1000, c.mps, n);
                 ASSERT_NEAR(max_time_per_move, p.maximum, 1e-9) << clock_cs << " cs at ply " << ply;
                 ASSERT_NEAR(clock_optimum, p.optimum, 1e-9) << clock_cs << " cs at ply " << ply;
-                ASSERT_DOUBLE_EQ(clock_optimum_for, max_time_per_move);
+                // the game search is asked with that plan
+                const SearchLimits asked = xboard_limits();
+                ASSERT_DOUBLE_EQ(asked.budget, max_time_per_move);
+                ASSERT_DOUBLE_EQ(asked.optimum, clock_optimum);
                 ASSERT_LE(max_time_per_move * 1000, std::max(0.0, clock_cs * 10 - LATENCY_RESERVE_MS) * 0.7 + 1e-9);
             }
     }

@@ -107,7 +107,7 @@ TEST_F(RootSearch, PrincipalVariationIsLegalInTurnAndPrinted) {
         position(c.fen);
         const Snapshot before = snapshot();
         const RootRun r = run_root(c.depth);
-        const PvLine& pv = root_pv();
+        const PvLine& pv = r.result.line;
         ASSERT_GE(size_t(pv.length), c.min_length);
         EXPECT_EQ(move_id(pv.moves[0]), move_id(r.move));
         std::string printed;

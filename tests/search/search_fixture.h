@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,16 +26,14 @@ protected:
         init_engine_for_tests();
         saved_depth = max_depth;
         saved_mem = max_mem_mb;
-        SearchLimits limits = standing_limits();
+        limits = SearchLimits{};
         limits.budget = NO_TIME_LIMIT;
-        obey(limits);
         TIMEOUT = 0;
         init_tt();
         time_start(NO_TIME_LIMIT);
         NODECOUNT = 0;
     }
     void TearDown() override {
-        scope.reset();
         max_depth = saved_depth;
         if (max_mem_mb != saved_mem) {
             max_mem_mb = saved_mem;
@@ -46,17 +43,8 @@ protected:
         PLY = 0;
     }
 
-    // The test's searches obey limits from now on.
-    void obey(SearchLimits limits) {
-        scope.reset();
-        scope.emplace(limits);
-    }
     // The test's searches have a budget of seconds from now on.
-    void set_budget(double seconds) {
-        SearchLimits limits = search_limits();
-        limits.budget = seconds;
-        obey(limits);
-    }
+    void set_budget(double seconds) { limits.budget = seconds; }
 
     // Sets up a position with an empty table and killers, the node counter at 0.
     void position(const char* fen) {
@@ -80,17 +68,20 @@ protected:
         return s;
     }
 
-    // The root search of the side to move to depth, with what it printed.
+    // The root search of the side to move to depth under the test's limits, with what it printed.
     struct RootRun {
         Move move;
         std::vector<std::string> lines;
+        SearchResult result;
     };
-    static RootRun run_root(int depth) {
+    RootRun run_root(int depth) {
+        SearchLimits asked = limits;
+        asked.depth = depth;
         testing::internal::CaptureStdout();
-        const Move m = rootsearch(SOM, depth, 0);
-        return {m, split_lines(testing::internal::GetCapturedStdout())};
+        const SearchResult r = rootsearch(SOM, 0, asked);
+        return {r.best, split_lines(testing::internal::GetCapturedStdout()), r};
     }
-    static Move quiet_rootsearch(int depth) { return run_root(depth).move; }
+    Move quiet_rootsearch(int depth) { return run_root(depth).move; }
 
     static std::string move_text(Move m) {
         char text[MOVE_TEXT_SIZE];
@@ -110,7 +101,8 @@ protected:
     }
     static bool is_legal_here(Move m) { return generated_move(m) != 0; }
 
-    std::optional<LimitsScope> scope;
+    // What the test's searches are asked with, but for their depth.
+    SearchLimits limits;
     int saved_depth = 0;
     int saved_mem = 0;
 };

@@ -90,11 +90,7 @@ TEST(StrengthLevels, ParametersMoveOneWayWithTheLevel) {
 class StrengthSearch : public SearchTest {
 protected:
     // The test's searches play at the level elo from now on.
-    void play_at(int elo) {
-        SearchLimits limits = search_limits();
-        limits.strength_elo = elo;
-        obey(limits);
-    }
+    void play_at(int elo) { limits.strength_elo = elo; }
 };
 
 // The rook takes a knight on a7 and leaves the back rank to ...Rd1 mate; one ply of search

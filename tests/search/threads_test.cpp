@@ -15,9 +15,7 @@ class Threads : public SearchTest {
 protected:
     void SetUp() override {
         SearchTest::SetUp();
-        SearchLimits limits = search_limits();
         limits.own_book = false;
-        obey(limits);
     }
     void TearDown() override {
         set_search_threads(1);

@@ -20,15 +20,14 @@
 #include "frontend/game/notation.h"
 #include "frontend/input.h"
 #include "frontend/output.h"
+#include "frontend/settings.h"
 #include "frontend/text.h"
 #include "frontend/uci/uci_info.h"
 #include "frontend/uci/uci_listen.h"
 #include "frontend/uci/uci_options.h"
 #include "platform/text_input.h"
 #include "search/limits.h"
-#include "search/pv.h"
 #include "search/root.h"
-#include "search/search_state.h"
 #include "search/threads.h"
 #include "search/timeman.h"
 #include "search/tt.h"
@@ -94,7 +93,7 @@ void set_search_moves(const std::vector<std::string>& texts, SearchLimits& limit
 // a blank line and the total; no bestmove. "stop" abandons the count without a line, "quit"
 // (and the end of input) ends the program. False when the program is to end.
 bool uci_perft(int depth) {
-    listen_uci(false, UciPonder{});
+    listen_uci(GoSearch{});
     static RootMoveLeaves counts[MAX_MOVES];
     const int n = perft_divide(SOM, depth, last_move, counts, &STOP_REQUESTED);
     stop_listening();
@@ -123,37 +122,20 @@ bool uci_perft(int depth) {
 // comes at once).
 bool uci_go(const char* args) {
     if (!position_set) uci_position("startpos");
-    GoLimits limits = parse_go(args);
-    if (limits.perft >= 0) return uci_perft(limits.perft);
-    const bool ponder = limits.ponder;
-    limits.ponder = false;  // the plan is the one that holds from the ponder hit
-    const SearchPlan plan = plan_search(limits, SOM, max_depth);
-    // a "go ponder" with no limit at all answers at the hit: no front end would send the stop
-    const bool open_ended = plan.until_stop && !limits.infinite && limits.mate_moves == 0;
-    UciPonder pondering;
-    pondering.on = ponder;
-    if (!open_ended) pondering.hit_plan = {plan.optimum, plan.budget};
-    pondering.until_stop_after_hit = plan.until_stop && !open_ended;
-    listen_uci(ponder || plan.until_stop, pondering);
+    const GoLimits asked = parse_go(args);
+    if (asked.perft >= 0) return uci_perft(asked.perft);
+    GoSearch go = plan_go(asked, SOM, limits_from_settings());
+    set_search_moves(asked.search_moves, go.limits);
+    listen_uci(go);
     uci_search_begins();
-    SearchLimits search = standing_limits();
-    set_search_moves(limits.search_moves, search);
-    search.budget = ponder ? UNLIMITED_BUDGET : plan.budget;
-    search.optimum = ponder ? 0 : plan.optimum;
-    search.nodes = plan.nodes;
-    search.mate_moves = plan.mate_moves;
-    Move best;
-    {
-        const LimitsScope scope(search);
-        best = rootsearch(SOM, plan.depth, last_move);
-    }
-    if (best && plan.nodes != UINT64_MAX) print_nodes_used();
-    if (best) print_line_of(best);
+    const SearchResult result = rootsearch(SOM, last_move, go.limits);
+    if (result.best && go.limits.nodes != UINT64_MAX) print_nodes_used(result, go.limits.multipv > 1);
+    if (result.best) print_line_of(result, go.limits.multipv > 1);
     // a mate asked for and proven needs no "stop" (a ponder search still waits for its hit)
-    wait_for_uci_answer(!from_book && mate_within(best_score, PLY, plan.mate_moves));
+    wait_for_uci_answer(!result.from_book && mate_within(result.score, PLY, go.limits.mate_moves));
     stop_listening();
     if (quit_pending()) return false;
-    print_bestmove(best);
+    print_bestmove(result);
     return true;
 }
 

@@ -50,22 +50,37 @@ GoLimits parse_go(const char* args) {
     return g;
 }
 
-SearchPlan plan_search(const GoLimits& g, int side, int depth_limit) {
-    SearchPlan plan{UNLIMITED_BUDGET, depth_limit, false};
-    if (g.depth > 0) plan.depth = std::min(g.depth, depth_limit);
-    if (g.nodes >= 0) plan.nodes = uint64_t(g.nodes);
-    plan.mate_moves = g.mate_moves;
-    // pondering is searched as "infinite" is; "ponderhit" then answers as "stop" does
-    if (g.infinite || g.ponder) plan.until_stop = true;
-    else if (g.movetime_ms >= 0) plan.budget = double(g.movetime_ms) / 1000;
+TimePlan uci_time_plan(double time_ms, double inc_ms, int moves_to_go, double overhead_ms) {
+    return plan_clock(time_ms, inc_ms, moves_to_go, std::max(0.0, overhead_ms), 1.0);
+}
+
+GoSearch plan_go(const GoLimits& g, int side, const SearchLimits& settings) {
+    GoSearch go;
+    SearchLimits& limits = go.limits;
+    limits = settings;
+    limits.budget = UNLIMITED_BUDGET;
+    limits.optimum = 0;
+    if (g.depth > 0) limits.depth = std::min(g.depth, settings.depth);
+    if (g.nodes >= 0) limits.nodes = uint64_t(g.nodes);
+    limits.mate_moves = g.mate_moves;
+    // the plan is the one that holds from a ponder hit; pondering is searched as "infinite"
+    // is, and "ponderhit" then answers as "stop" does
+    bool until_stop = false;
+    if (g.infinite) until_stop = true;
+    else if (g.movetime_ms >= 0) limits.budget = double(g.movetime_ms) / 1000;
     else if (g.time_ms[side] != -1) {
         const TimePlan t =
             uci_time_plan(double(g.time_ms[side]), double(g.inc_ms[side]), g.moves_to_go, move_overhead_ms);
-        plan.budget = t.maximum;
-        plan.optimum = t.optimum;
+        limits.budget = t.maximum;
+        limits.optimum = t.optimum;
     }
-    else if (g.mate_moves > 0) plan.until_stop = true;  // until the mate is proven
-    else if (g.depth == 0 && g.nodes < 0) plan.until_stop = true;  // a bare "go" searches until "stop"
-    return plan;
+    else if (g.mate_moves > 0) until_stop = true;  // until the mate is proven
+    else if (g.depth == 0 && g.nodes < 0) until_stop = true;  // a bare "go" searches until "stop"
+    limits.ponder = g.ponder;
+    // a "go ponder" with no limit at all answers at the hit: no front end would send the stop
+    const bool open_ended = until_stop && !g.infinite && g.mate_moves == 0;
+    if (!open_ended) limits.hit = {limits.optimum, limits.budget};
+    go.until_stop = g.ponder || until_stop;
+    go.until_stop_after_hit = until_stop && !open_ended;
+    return go;
 }
-

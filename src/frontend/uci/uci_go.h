@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "search/limits.h"
+#include "search/timeman.h"
+
 // What a "go" line asks for; times in milliseconds, -1 when not given.
 struct GoLimits {
     int64_t time_ms[2] = {-1, -1};  // wtime, btime
@@ -20,14 +23,21 @@ struct GoLimits {
     int perft = -1;                 // "go perft N": count the move tree to depth N (-1: a search)
 };
 
-struct SearchPlan {
-    double budget;       // seconds, for the limits record (under a clock, its maximum)
-    int depth;           // the root search's depth limit
-    bool until_stop;     // bestmove waits for "stop"/"ponderhit" (or "quit", or the end of input)
-    uint64_t nodes = UINT64_MAX;  // the search ends after about this many nodes
-    int mate_moves = 0;  // a proven mate in this many moves or fewer answers at once (0: none)
-    double optimum = 0;  // under a clock, the seconds aimed at (budget is the maximum); 0: none
+// A go's request and when its answer may come.
+struct GoSearch {
+    // The request. Under "ponder" its budget and optimum are the plan that holds from the hit,
+    // and hit is that plan (none when the go names no limit: it answers at the hit).
+    SearchLimits limits;
+    bool until_stop = false;  // bestmove waits for "stop"/"ponderhit" (or "quit", or the end of input)
+    bool until_stop_after_hit = false;  // a ponder search's bestmove still waits for "stop" after its hit
 };
 
+// The UCI clock: time_ms and inc_ms of the side to move, moves_to_go 0 when not given, and the
+// "Move Overhead" each move loses.
+TimePlan uci_time_plan(double time_ms, double inc_ms, int moves_to_go, double overhead_ms);
+
 GoLimits parse_go(const char* args);
-SearchPlan plan_search(const GoLimits& limits, int side, int depth_limit);
+// The search a go asks for in a position with side to move, made from settings (the
+// request of the options; its depth is the most a go may ask). The root moves are left to the
+// caller, who knows the position.
+GoSearch plan_go(const GoLimits& limits, int side, const SearchLimits& settings);

@@ -9,10 +9,7 @@
 
 #include "frontend/game/game_record.h"
 #include "frontend/game/notation.h"
-#include "search/pv.h"
-#include "search/root.h"
-#include "search/search_state.h"
-#include "search/threads.h"
+#include "search/limits.h"
 #include "search/tt.h"
 
 namespace {
@@ -28,6 +25,12 @@ void append_move(std::string& text, Move move) {
 bool printed_lines = false;  // by the running search
 SearchReport last_report;
 PvLine last_line;
+// The numbered lines of the last iteration a MultiPV search completed, as reported.
+struct KeptLine {
+    SearchReport report;
+    PvLine line;
+};
+std::vector<KeptLine> iteration_lines;
 
 }  // namespace
 
@@ -47,6 +50,10 @@ void print_uci_report(const SearchReport& r) {
     last_report = r;
     last_line = *r.line;
     last_report.line = &last_line;
+    if (r.kind == SearchReport::Kind::Line && r.multipv > 0) {
+        if (r.multipv == 1) iteration_lines.clear();
+        iteration_lines.push_back({r, *r.line});
+    }
     char score_text[32], head[256];
     uci_score_text(r.score, PLY, score_text, sizeof score_text);
     const char* bound = r.bound == ScoreBound::Lower ? " lowerbound" : r.bound == ScoreBound::Upper ? " upperbound" : "";
@@ -79,44 +86,68 @@ void print_book_info(Move move) {
 
 }  // namespace
 
-void print_line_of(Move best) {
-    if (TIMEOUT && search_multipv > 1 && root_completed_depth() > 0 && move_id(root_pv().moves[0]) == move_id(best)) {
-        update_elapsed();
-        report_completed_lines();
+namespace {
+
+// The result's line as the Final report of its iteration, with the counts of the search's end;
+// numbered 1 after a MultiPV search.
+void print_result_line(const SearchResult& result, bool multipv) {
+    SearchReport r;
+    r.kind = SearchReport::Kind::Final;
+    r.depth = result.depth;
+    r.seldepth = result.seldepth;
+    r.score = r.beaten = result.line_score;
+    r.time = result.time;
+    r.nodes = result.nodes;
+    r.line = &result.line;
+    r.multipv = multipv ? 1 : 0;
+    print_uci_report(r);
+}
+
+}  // namespace
+
+void print_line_of(const SearchResult& result, bool multipv) {
+    const Move best = result.best;
+    const bool line_of_best = result.depth > 0 && move_id(result.line.moves[0]) == move_id(best);
+    if (result.stopped && multipv && line_of_best) {
+        if (iteration_lines.empty()) return print_result_line(result, multipv);
+        const std::vector<KeptLine> lines = iteration_lines;  // printing keeps lines again
+        for (const KeptLine& kept : lines) {
+            SearchReport r = kept.report;
+            r.kind = SearchReport::Kind::Final;
+            r.seldepth = result.seldepth;
+            r.time = result.time;
+            r.nodes = result.nodes;
+            r.line = &kept.line;
+            print_uci_report(r);
+        }
         return;
     }
     if (printed_lines && last_line.length > 0 && move_id(last_line.moves[0]) == move_id(best) &&
         last_report.multipv <= 1 && last_report.bound == ScoreBound::Exact)
         return;
-    if (root_completed_depth() > 0 && move_id(root_pv().moves[0]) == move_id(best)) {
-        update_elapsed();
-        report_completed_line();
-        return;
-    }
-    if (from_book) return print_book_info(best);
-    std::string text = "info depth 0 score cp 0 time " + std::to_string(int64_t(elapsed * 1000)) + " nodes " +
-                       std::to_string(search_node_count()) + " pv ";
+    if (line_of_best) return print_result_line(result, multipv);
+    if (result.from_book) return print_book_info(best);
+    std::string text = "info depth 0 score cp 0 time " + std::to_string(int64_t(result.time * 1000)) + " nodes " +
+                       std::to_string(result.nodes) + " pv ";
     append_move(text, best);
     text += '\n';
     std::fputs(text.c_str(), stdout);
 }
 
-void print_nodes_used() {
-    if (from_book || root_completed_depth() == 0 || (printed_lines && last_report.nodes >= search_node_count())) return;
-    update_elapsed();
-    report_completed_line();
+void print_nodes_used(const SearchResult& result, bool multipv) {
+    if (result.from_book || result.depth == 0 || (printed_lines && last_report.nodes >= result.nodes)) return;
+    print_result_line(result, multipv);
 }
 
-void print_bestmove(Move move) {
+void print_bestmove(const SearchResult& result) {
     std::string text = "bestmove ";
-    if (!move) {
+    if (!result.best) {
         text += "0000";
     } else {
-        append_move(text, move);
-        const PvLine& line = root_pv();
-        if (line.length >= 2 && move_id(line.moves[0]) == move_id(move)) {
+        append_move(text, result.best);
+        if (result.ponder) {
             text += " ponder ";
-            append_move(text, line.moves[1]);
+            append_move(text, result.ponder);
         }
     }
     text += '\n';
@@ -124,7 +155,10 @@ void print_bestmove(Move move) {
     std::fflush(stdout);
 }
 
-void uci_search_begins() { printed_lines = false; }
+void uci_search_begins() {
+    printed_lines = false;
+    iteration_lines.clear();
+}
 
 void uci_score_text(int score, int game_ply, char* text, size_t size) {
     if (const int moves = mate_moves(score, game_ply)) std::snprintf(text, size, "mate %i", moves);

@@ -11,7 +11,14 @@ namespace {
 
 // Read and written with the reader's lock held while the search runs.
 bool until_stop = false;  // the search answers only when "stop" (or the end of input) asks
-UciPonder pondering;
+// A ponder search before its hit, the plan the hit brings, and whether the answer still
+// waits for "stop" after it.
+struct Pondering {
+    bool on = false;
+    TimePlan hit_plan{0, 0};
+    bool until_stop_after_hit = false;
+};
+Pondering pondering;
 
 Heard uci_react(const std::string& word, const std::string&) {
     if (word == "quit") {
@@ -50,10 +57,10 @@ const ListenTable UCI_SEARCH = {uci_react, uci_at_end};
 
 }  // namespace
 
-void listen_uci(bool answer_on_request, const UciPonder& ponder) {
+void listen_uci(const GoSearch& go) {
     // no search runs: the reader reads neither until listen takes its lock
-    until_stop = answer_on_request;
-    pondering = ponder;
+    until_stop = go.until_stop;
+    pondering = {go.limits.ponder, go.limits.hit, go.until_stop_after_hit};
     listen(UCI_SEARCH);
 }
 

@@ -11,6 +11,7 @@
 #include "frontend/number_text.h"
 #include "frontend/table_size.h"
 #include "frontend/text.h"
+#include "frontend/settings.h"
 #include "search/limits.h"
 #include "search/strength.h"
 #include "search/threads.h"

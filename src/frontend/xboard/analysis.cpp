@@ -8,11 +8,11 @@
 #include "frontend/game/game_record.h"
 #include "frontend/game/notation.h"
 #include "frontend/input.h"
+#include "frontend/settings.h"
 #include "frontend/xboard/xboard_listen.h"
 #include "search/limits.h"
 #include "search/progress.h"
 #include "search/root.h"
-#include "search/search_state.h"
 
 bool analysing = false;
 
@@ -70,16 +70,12 @@ void print_analysis_status() {
 void analyse_if_due() {
     if (!analysing || !position_set || already_analysed()) return;
     // the game's budget and book wait for the game; analysis has neither
-    SearchLimits limits = standing_limits();
-    limits.budget = UNLIMITED_BUDGET;
-    limits.optimum = 0;
+    SearchLimits limits = limits_from_settings();
     limits.own_book = false;
     limits.analysis_lines = true;
-    const LimitsScope scope(limits);
     listen(ANALYSING);
-    rootsearch(SOM, max_depth, last_move);
-    const bool interrupted = STOP_REQUESTED;
-    stop_listening();
+    rootsearch(SOM, last_move, limits);
+    const bool interrupted = stop_listening();
     analysed = {!interrupted, BOARD[KEY_WORD], PLY, SOM};
 }
 

@@ -14,9 +14,7 @@
 #include "frontend/xboard/xboard_clock.h"
 #include "frontend/xboard/xboard_listen.h"
 #include "search/limits.h"
-#include "search/pv.h"
 #include "search/root.h"
-#include "search/search_state.h"
 #include "search/timeman.h"
 
 bool ponder_on = false;
@@ -34,6 +32,7 @@ TimePlan hit_plan(double time_left_cs) { return plan_for_clock(time_left_cs, own
 // What the reader met during the ponder search (read and written with its lock held).
 struct PonderWatch {
     std::string expected;  // the text of the expected move
+    TimePlan hit_plan;     // what a hit brings without a "time" line during the ponder
     bool hit = false;      // it came: the search goes on as the game search
     double clock_cs = -1;  // from a "time" line during the ponder
 };
@@ -47,7 +46,7 @@ Heard pondering_react(const std::string& word, const std::string& arg) {
     if (word == "time") watch.clock_cs = std::strtod(arg.c_str(), nullptr);
     if (word.find("usermove") != std::string::npos && equal_ignoring_case(arg, watch.expected)) {
         watch.hit = true;
-        ponder_hit(SearchClock::now(), hit_plan(watch.clock_cs));
+        ponder_hit(SearchClock::now(), watch.clock_cs < 0 ? watch.hit_plan : hit_plan(watch.clock_cs));
         return Heard::Taken;
     }
     if (!xboard_passive(word)) stop_search();
@@ -64,24 +63,20 @@ bool ponder_once(Move expected) {
     const Move m = legal_user_move(expected);
     if (!m) return false;
 
-    char text[MOVE_TEXT_SIZE];
-    move_text(m, text);
-    watch = {text, false, -1};  // no search runs: the reader reads it only once listen locks
-
     // the expected move is made as "usermove" in force mode makes it, and taken back on a miss
     const int replied_before = engine_replied;
     play_game_move(m, replied_before);
 
     own_budget = max_time_per_move;
-    SearchLimits limits = standing_limits();
-    limits.budget = UNLIMITED_BUDGET;  // until a hit gives it the move's plan
-    limits.optimum = 0;
-    Move best;
-    {
-        const LimitsScope scope(limits);
-        listen(PONDERING);
-        best = rootsearch(SOM, max_depth, m);
-    }
+    SearchLimits limits = xboard_limits();
+    limits.ponder = true;  // until a hit gives it the move's plan
+    limits.hit = hit_plan(-1);
+    char text[MOVE_TEXT_SIZE];
+    move_text(m, text);
+    watch = {text, limits.hit, false, -1};  // no search runs: the reader reads it only once listen locks
+    listen(PONDERING);
+    const SearchResult result = rootsearch(SOM, m, limits);
+    const Move best = result.best;
     // at once when a hit or a stop ended the search
     wait_for_reader([] { return watch.hit || search_stopped(); });
     stop_listening();
@@ -98,17 +93,14 @@ bool ponder_once(Move expected) {
     play_game_move(best, replied_before);
     print_board();
     print_movealg(best);
-    std::printf("\neval score = %i\n", best_score);
-    note_engine_move(best);
+    std::printf("\neval score = %i\n", result.score);
+    note_engine_move(result);
     return true;
 }
 
 }  // namespace
 
-void note_engine_move(Move best) {
-    const PvLine& line = root_pv();
-    expected_reply = line.length >= 2 && move_id(line.moves[0]) == move_id(best) ? line.moves[1] : 0;
-}
+void note_engine_move(const SearchResult& result) { expected_reply = result.ponder; }
 
 void ponder_if_due() {
     // each hit is answered at once, and its own expected reply pondered on in turn

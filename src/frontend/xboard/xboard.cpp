@@ -17,6 +17,7 @@
 #include "frontend/input.h"
 #include "frontend/number_text.h"
 #include "frontend/output.h"
+#include "frontend/settings.h"
 #include "frontend/table_size.h"
 #include "frontend/text.h"
 #include "frontend/xboard/analysis.h"
@@ -52,13 +53,14 @@ void take_back(int plies) {
     if (taken) print_board();
 }
 
-// A game search: while it runs, "?" ends it with the best move so far and "quit" ends it for
-// good (then the move is not played).
-Move think(Move last) {
+// A game search under the clock's plan: while it runs, "?" ends it with the best move so far
+// and "quit" ends it for good (then the move is not played).
+SearchResult think(Move last) {
+    plan_from_clock();
     listen(XBOARD_THINKING);
-    const Move best = rootsearch(SOM, max_depth, last);
+    const SearchResult result = rootsearch(SOM, last, xboard_limits());
     stop_listening();
-    return best;
+    return result;
 }
 
 }  // namespace
@@ -159,12 +161,11 @@ Next cmd_go(const char*, const char*) {
     // the last move on the board is the engine's answer and nothing came since: never answer twice
     if (engine_replied || analysing) return Next::Continue;
     ensure_position();
-    plan_from_clock();
-    const Move best = think(last_move);
-    if (!best || quit_pending()) return Next::Continue;
-    play_game_move(best, engine_replied);
-    print_movealg(best);
-    note_engine_move(best);
+    const SearchResult result = think(last_move);
+    if (!result.best || quit_pending()) return Next::Continue;
+    play_game_move(result.best, engine_replied);
+    print_movealg(result.best);
+    note_engine_move(result);
     return Next::Continue;
 }
 
@@ -190,16 +191,15 @@ Next cmd_usermove(const char*, const char* args) {
     engine_replied = 0;  // the last move is now the user's, and "go" answers it
     if (force_mode || analysing) return Next::Continue;
 
-    plan_from_clock();
-    const Move best = think(m);
+    const SearchResult result = think(m);
     engine_replied = 1;
-    if (!best || quit_pending()) return Next::Continue;
+    if (!result.best || quit_pending()) return Next::Continue;
     // taking the answer back also takes back engine_replied: the value before the search
-    play_game_move(best, 0);
+    play_game_move(result.best, 0);
     print_board();
-    print_movealg(best);
-    std::printf("\neval score = %i\n", best_score);
-    note_engine_move(best);
+    print_movealg(result.best);
+    std::printf("\neval score = %i\n", result.score);
+    note_engine_move(result);
     return Next::Continue;
 }
 

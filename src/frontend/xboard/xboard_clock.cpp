@@ -7,9 +7,12 @@
 #include <cstring>
 
 #include "frontend/game/game_record.h"
+#include "frontend/settings.h"
 #include "search/limits.h"
 #include "search/timeman.h"
 
+double max_time_per_move = DEFAULT_TIME_PER_MOVE;
+double clock_optimum = 0;
 double level_time_per_move = 0.0;
 int max_moves = 0;
 double time_left_computer = 0.0;
@@ -34,7 +37,8 @@ namespace {
 
 // The plan becomes the budget: max_time_per_move is its maximum.
 double use(TimePlan plan) {
-    set_clock_plan(plan.optimum, plan.maximum);
+    clock_optimum = plan.optimum;
+    max_time_per_move = plan.maximum;
     return plan.maximum;
 }
 
@@ -45,6 +49,23 @@ double use(TimePlan plan) {
 void plan_from_clock() {
     if (clock_known && !fixed_time_per_move)
         use(xboard_time_plan(time_left_computer, increment_seconds, max_moves, game_ply() / 2));
+}
+
+int xboard_moves_to_go(int mps, int moves_made) {
+    if (mps <= 0) return 0;  // sudden death or increments: the plan's own horizon
+    return mps - std::max(0, moves_made) % mps;
+}
+
+TimePlan xboard_time_plan(double clock_cs, double inc_seconds, int mps, int moves_made) {
+    return plan_clock(clock_cs * 10, inc_seconds * 1000, xboard_moves_to_go(mps, moves_made), LATENCY_RESERVE_MS,
+                      XBOARD_INC_SHARE);
+}
+
+SearchLimits xboard_limits() {
+    SearchLimits limits = limits_from_settings();
+    limits.budget = max_time_per_move;
+    limits.optimum = clock_optimum;
+    return limits;
 }
 
 TimePlan level_plan(int minutes, int seconds, double inc_seconds, int moves_per_control) {
@@ -100,7 +121,7 @@ Next cmd_level(const char*, const char* args) {
 Next cmd_st(const char*, const char* args) {
     double seconds;
     if (std::sscanf(args, "%lf", &seconds) != 1 || !(seconds >= 0)) return Next::Continue;
-    max_time_per_move = seconds;
+    use({0, seconds});
     fixed_time_per_move = true;
     return Next::Continue;
 }

@@ -2,8 +2,19 @@
 #pragma once
 
 #include "frontend/command.h"
+#include "search/limits.h"
 #include "search/timeman.h"
 
+constexpr double LATENCY_RESERVE_MS = 50;  // an xboard move's allowance for the pipe, the adapter and the GUI
+constexpr double XBOARD_INC_SHARE = 0.75;  // of each xboard increment, the part planned to be spent
+// Seconds a move until a clock command sets a budget, so a front end that sends no clock
+// (or a person at the console) still plays against a search.
+constexpr double DEFAULT_TIME_PER_MOVE = 3.0;
+
+// The plan of the engine's next move as the clock commands left it, in seconds: the budget
+// (under a clock, the plan's maximum) and the optimum aimed at (0: a fixed time, "st").
+extern double max_time_per_move;
+extern double clock_optimum;
 // The maximum per move the last "level" planned.
 extern double level_time_per_move;
 
@@ -12,6 +23,11 @@ extern double level_time_per_move;
 extern int max_moves;
 extern double time_left_computer;
 extern double time_left_opponent;
+
+// The xboard clock. mps is the level's moves per control (0: the whole game, or increments
+// only), moves_made the moves the engine has made since the position was set up.
+int xboard_moves_to_go(int mps, int moves_made);  // 0 when the level names no move count
+TimePlan xboard_time_plan(double clock_cs, double inc_seconds, int mps, int moves_made);
 
 // The plan "time" makes from the clock (centiseconds), the level's increment and move count,
 // and the game ply at the "time" command, which comes before the opponent's move.
@@ -28,6 +44,8 @@ TimePlan plan_for_clock(double time_left_cs, double otherwise);
 // Sets max_time_per_move (the maximum) and its optimum for a search about to start from the
 // last clock the front end gave (unless "st" fixed it or no "time" came since the last "level").
 void plan_from_clock();
+// The request of a game search (or a ponder search's hit) under that plan.
+SearchLimits xboard_limits();
 
 Next cmd_time(const char* line, const char* args);
 Next cmd_otim(const char* line, const char* args);

@@ -1,0 +1,18 @@
+// The protocols' shared settings and the request they make.
+#include "frontend/settings.h"
+
+#include "search/strength.h"
+
+bool own_book = true;
+int search_multipv = 1;
+bool strength_limited = false;
+int strength_elo = STRENGTH_MAX_ELO;
+
+SearchLimits limits_from_settings() {
+    SearchLimits limits;
+    limits.depth = max_depth;
+    limits.own_book = own_book;
+    limits.multipv = search_multipv;
+    limits.strength_elo = strength_limited ? strength_elo : 0;
+    return limits;
+}

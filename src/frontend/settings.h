@@ -1,0 +1,17 @@
+// The settings both protocols' options keep between searches, and the request they start
+// every search from.
+#pragma once
+
+#include "search/limits.h"
+
+// Whether the root search asks the opening book first ("OwnBook").
+extern bool own_book;
+// Best root lines reported per iteration ("MultiPV"); 1 is the single-line search of a game.
+extern int search_multipv;
+// Whether play is weakened ("UCI_LimitStrength"), and to what level ("UCI_Elo"; search/strength.h).
+extern bool strength_limited;
+extern int strength_elo;
+
+// A request with the settings' depth (max_depth), book, lines and level, and no time limit:
+// each protocol adds what its command asks.
+SearchLimits limits_from_settings();
