@@ -283,7 +283,9 @@ TEST_F(FixedTime, StHoldsUntilTheNextLevel) {
         // a fixed time is searched as one: no optimum to aim at
         const SearchLimits asked = xboard_limits();
         EXPECT_DOUBLE_EQ(asked.budget, s.budget) << s.line;
-        if (s.budget != LEVEL_40_5) EXPECT_EQ(asked.optimum, 0) << s.line;
+        if (s.budget != LEVEL_40_5) {
+            EXPECT_EQ(asked.optimum, 0) << s.line;
+        }
     }
 }
 
