@@ -1,0 +1,39 @@
+// The full style's weights: set by hand here, then tuned on positions of this engine's own
+// games (bench/tune.cpp prints a record in this form).
+#include "eval/full_weights.h"
+
+// clang-format off
+FullWeights full_weights = {
+    .piece = {{{0, 0}, {0, 0}, {90, 120}, {330, 310}, {345, 330}, {470, 540}, {960, 1000}, {0, 0}}},
+    .bishop_pair = {30, 50},
+    .tempo = {14, 6},
+    .pawn_rank = {{{0, 0}, {0, 0}, {-2, 0}, {0, 4}, {4, 12}, {10, 30}, {20, 60}, {0, 0}}},
+    .pawn_centre = {8, 0},
+    .knight_centre = {-8, -7},
+    .bishop_centre = {-4, -4},
+    .queen_centre = {-2, -5},
+    .rook_seventh = {16, 18},
+    .king_centre = {0, -12},
+    .isolated = {-12, -14},
+    .backward = {-8, -10},
+    .doubled = {-10, -20},
+    .supported = {7, 6},
+    .phalanx = {5, 4},
+    .passed = {{{0, 0}, {0, 10}, {0, 14}, {6, 24}, {16, 46}, {34, 80}, {60, 130}, {0, 0}}},
+    .passed_free = {{{0, 0}, {0, 0}, {0, 4}, {0, 8}, {4, 18}, {8, 36}, {14, 70}, {0, 0}}},
+    .passed_own_king = {0, -3},
+    .passed_enemy_king = {0, 6},
+    .unstoppable = {0, 450},
+    .mobility = {{{0, 0}, {0, 0}, {0, 0}, {5, 5}, {5, 6}, {3, 5}, {2, 4}, {0, 0}}},
+    .rook_open = {30, 10},
+    .rook_semi_open = {14, 8},
+    .shield_near = {14, 0},
+    .shield_far = {7, 0},
+    .king_open_file = {-22, 0},
+    .king_semi_open_file = {-10, 0},
+    .storm_near = {-14, 0},
+    .storm_far = {-6, 0},
+    .zone_attack = {{{0, 0}, {0, 0}, {0, 0}, {2, 0}, {2, 0}, {3, 0}, {5, 0}, {0, 0}}},
+    .danger_square = {4, 1},
+};
+// clang-format on

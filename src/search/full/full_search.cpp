@@ -1,0 +1,379 @@
+// The full style's node: clock, repetition, check extension, table, static pruning, null move,
+// then every legal move in order (table move, winning captures, killers, counter move, quiet
+// moves by history, losing captures) under late-move pruning and reductions.
+#include "search/full/full_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/bitboard.h"
+#include "board/check.h"
+#include "board/legality.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "book/polyglot_key.h"
+#include "eval/full_eval.h"
+#include "search/full/history.h"
+#include "search/full/see.h"
+#include "search/pv.h"
+#include "search/search_state.h"
+#include "search/tt.h"
+
+thread_local int FullHistory[2][64][64];
+thread_local Move FullKillers[MAX_PLY][2];
+thread_local Move FullCounters[64][64];
+
+namespace {
+
+constexpr int NO_MATE = MATESCORE - 1;
+constexpr int PLY_LIMIT = MAX_PLY - 1;
+
+// Static pruning near the leaves.
+constexpr int REVERSE_FUTILITY_DEPTH = 6;
+constexpr int REVERSE_FUTILITY_MARGIN = 85;  // per ply
+constexpr int RAZOR_DEPTH = 2;
+constexpr int RAZOR_MARGIN = 280;  // per ply
+constexpr int FUTILITY_DEPTH = 6;
+constexpr int FUTILITY_BASE = 90, FUTILITY_MARGIN = 95;  // base + per ply
+constexpr int LATE_MOVE_DEPTH = 7;
+constexpr int SEE_PRUNE_DEPTH = 5;
+constexpr int SEE_PRUNE_MARGIN = 90;  // a capture losing more than this per ply is not tried
+// Null move: reduced by NULL_BASE, a ply more per NULL_DEPTH_STEP of depth and per
+// NULL_EVAL_STEP of static score above beta (at most NULL_EVAL_MAX of those).
+constexpr int NULL_MIN_DEPTH = 3, NULL_BASE = 3, NULL_DEPTH_STEP = 4, NULL_EVAL_STEP = 200, NULL_EVAL_MAX = 3;
+// With no table move, a deep node is searched one ply shallower (its ordering is poor).
+constexpr int NO_MOVE_REDUCTION_DEPTH = 4;
+// Late-move reductions from this depth and this many moves on.
+constexpr int LMR_MIN_DEPTH = 3;
+// The capture search: a capture that cannot bring the score within this of alpha is not tried.
+constexpr int DELTA_MARGIN = 200;
+// Aspiration: the first window's half width, and from which iteration it is used.
+constexpr int ASPIRATION_WINDOW = 25;
+constexpr int ASPIRATION_MIN_DEPTH = 4;
+
+// Move ordering scores.
+constexpr int SCORE_HASH = 1 << 30;
+constexpr int SCORE_GOOD_CAPTURE = 1 << 28;
+constexpr int SCORE_KILLER = 1 << 26;  // the first killer, one less the second, two less the counter
+constexpr int SCORE_BAD_CAPTURE = -(1 << 28);
+
+// Reductions by depth and move number, growing with both (logarithmically).
+struct ReductionTable {
+    int r[64][64];
+    ReductionTable() {
+        for (int d = 0; d < 64; d++)
+            for (int m = 0; m < 64; m++)
+                r[d][m] = d && m ? int(0.8 + std::log(double(d)) * std::log(double(m)) / 2.3) : 0;
+    }
+};
+const ReductionTable reductions;
+
+inline int reduction(int depth, int moves) { return reductions.r[std::min(depth, 63)][std::min(moves, 63)]; }
+inline int late_move_count(int depth, bool improving) { return (3 + depth * depth) / (improving ? 1 : 2); }
+
+inline bool has_pieces(const Bitboard* board, int side) {
+    return (board[side] & ~board[PAWN] & ~board[KING]) != 0;
+}
+
+inline bool repeated(uint64_t key, int ply, Move last_move) {
+    if (last_move && (piece_captured(last_move) != EMPTY || piece_from(last_move) == PAWN)) return false;
+    for (int i = ply - 2; i >= 0; i -= 2)
+        if (Hash_Stack[i] == key) return true;
+    return false;
+}
+
+struct Ordered {
+    Move move;
+    int score;
+};
+
+// Takes the best-scored move of list[from, n) to from.
+inline Move pick(Ordered* list, int from, int n) {
+    int best = from;
+    for (int i = from + 1; i < n; i++)
+        if (list[i].score > list[best].score) best = i;
+    std::swap(list[from], list[best]);
+    return list[from].move;
+}
+
+inline bool is_capture(Move m) { return piece_captured(m) != EMPTY; }
+inline bool is_quiet(Move m) { return !is_capture(m) && !is_queen_promotion(m); }
+
+void reward_quiet(int side, int ply, Move last_move, Move m, int depth, const Move* tried, int tried_count) {
+    const int bonus = history_bonus(depth);
+    history_update(FullHistory[side][sq_from(m)][sq_to(m)], bonus);
+    for (int i = 0; i < tried_count; i++)
+        if (tried[i] != m) history_update(FullHistory[side][sq_from(tried[i])][sq_to(tried[i])], -bonus);
+    const Move id = move_id(m);
+    if (move_id(FullKillers[ply][0]) != id) {
+        FullKillers[ply][1] = FullKillers[ply][0];
+        FullKillers[ply][0] = id;
+    }
+    if (last_move) FullCounters[sq_from(last_move)][sq_to(last_move)] = id;
+}
+
+}  // namespace
+
+int full_static_score(int side) {
+    const int v = full_eval(BOARD, side);
+    return side == WHITE ? v : -v;
+}
+
+void full_clear_history() {
+    for (auto& s : FullHistory)
+        for (auto& f : s)
+            for (int& h : f) h = 0;
+    for (auto& k : FullKillers) k[0] = k[1] = 0;
+    for (auto& f : FullCounters)
+        for (Move& m : f) m = 0;
+}
+
+int16_t full_quiescence(int side, int ply, Move last_move, int alpha, int beta, int count_nodes) {
+    if (search_interrupted()) return 0;
+    Bitboard* const board = BOARD;
+    uint64_t* const bindex = BINDEX;
+    note_depth(ply - PLY);
+    if (count_nodes) NODECOUNT++;
+    const bool in_check = kingincheck(board, side) != 0;
+    if (ply >= PLY_LIMIT) return int16_t(in_check ? 0 : full_static_score(side));
+    alpha = std::max(alpha, ply - INF);
+    beta = std::min(beta, INF - 1 - ply);
+    if (alpha >= beta) return int16_t(alpha);
+
+    Move list[MAX_MOVES];
+    int n, best;
+    int stand_pat = 0;
+    if (in_check) {
+        // every evasion: a mate is found here too
+        n = genmoves_general(board, bindex, list, side, last_move);
+        if (!n) return int16_t(ply - INF);
+        best = ply - INF;
+    } else {
+        stand_pat = full_static_score(side);
+        if (stand_pat >= beta) return int16_t(stand_pat);
+        if (stand_pat > alpha) alpha = stand_pat;
+        best = stand_pat;
+        n = genmoves_attacks_unsorted(list, side, last_move);
+    }
+    const KingGuard guard = king_guard(board, side, in_check);
+    for (int i = 0; i < n; i++) {
+        pick_best(list, i, n);
+        const Move m = list[i];
+        if (!in_check) {
+            if (!legal_before_making(board, side, guard, m)) continue;
+            // a capture that cannot reach alpha, or one that loses material, is not tried
+            if (!is_queen_promotion(m) && stand_pat + SEE_VALUE[piece_captured(m)] + DELTA_MARGIN <= alpha) continue;
+            if (see(board, m) < 0) continue;
+        }
+        domove(board, bindex, m, side, SUMS_ONLY, last_move);
+        const int score = -full_quiescence(1 - side, ply + 1, m, -beta, -alpha, count_nodes);
+        undomove(board, bindex, m, side, SUMS_ONLY, board[KEY_WORD]);
+        if (TIMEOUT) return 0;
+        if (score > best) {
+            best = score;
+            if (score > alpha) {
+                if (score >= beta) return int16_t(score);
+                alpha = score;
+            }
+        }
+    }
+    return int16_t(best);
+}
+
+int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alpha_in, int16_t beta_in,
+                       int count_nodes, int null_ok) {
+    Bitboard* const board = BOARD;
+    uint64_t* const bindex = BINDEX;
+    const int distance = ply - PLY;
+    pv_clear(distance);
+    note_depth(distance);
+    if (search_interrupted()) return 0;
+    const bool in_check = kingincheck(board, side) != 0;
+    if (ply >= PLY_LIMIT) return int16_t(in_check ? 0 : full_static_score(side));
+
+    const uint64_t key = board[KEY_WORD];
+    Hash_Stack[ply] = key;
+    if (distance > 0 && repeated(key, ply, last_move)) return 0;
+
+    // check extension
+    if (in_check) depth++;
+    if (depth < 1) return full_quiescence(side, ply, last_move, alpha_in, beta_in, count_nodes);
+    if (count_nodes) NODECOUNT++;
+
+    const bool pv = beta_in - alpha_in > 1;
+    int alpha = std::max<int>(alpha_in, ply - INF);
+    int beta = std::min<int>(beta_in, INF - 1 - ply);
+    if (alpha >= beta) return int16_t(alpha);
+
+    // transposition table
+    Move hash_move = 0;
+    if (const TTEntry* e = load_from_tt(key)) {
+        hash_move = move_id(e->bestmove);
+        if (!pv && distance > 0 && e->depth >= depth) {
+            const int s = e->score;
+            if (e->flag == FLAG_EXACT || (e->flag == FLAG_LOWER && s >= beta) || (e->flag == FLAG_UPPER && s <= alpha))
+                return int16_t(s);
+        }
+    }
+
+    const int static_eval = in_check ? -INF : full_static_score(side);
+    // the static score against two plies ago, for the pruning margins
+    static thread_local int eval_stack[MAX_PLY + 2];
+    eval_stack[ply] = static_eval;
+    const bool improving = !in_check && ply >= 2 && static_eval > eval_stack[ply - 2];
+
+    if (!pv && !in_check && distance > 0) {
+        // reverse futility: far enough above beta, a shallow node is left as it stands
+        if (depth <= REVERSE_FUTILITY_DEPTH && static_eval - REVERSE_FUTILITY_MARGIN * (depth - improving) >= beta &&
+            static_eval < NO_MATE)
+            return int16_t(static_eval);
+        // razoring: far below alpha, only the captures are asked
+        if (depth <= RAZOR_DEPTH && static_eval + RAZOR_MARGIN * depth <= alpha) {
+            const int s = full_quiescence(side, ply, last_move, alpha, alpha + 1, count_nodes);
+            if (s <= alpha) return int16_t(s);
+        }
+        // null move
+        if (null_ok && depth >= NULL_MIN_DEPTH && static_eval >= beta && beta <= NO_MATE && has_pieces(board, side)) {
+            const int r = NULL_BASE + depth / NULL_DEPTH_STEP + std::min((static_eval - beta) / NULL_EVAL_STEP, NULL_EVAL_MAX);
+            uint64_t null_key = key ^ Random64[RANDOM_TURN];
+            if (en_passant_keyed(board, side, last_move))
+                null_key ^= Random64[RANDOM_EN_PASSANT + file_of(sq_to(last_move))];
+            board[KEY_WORD] = null_key;
+            const int s = -full_alphabeta(1 - side, depth - 1 - r, ply + 1, 0, int16_t(-beta), int16_t(-beta + 1),
+                                          count_nodes, 0);
+            board[KEY_WORD] = key;
+            if (TIMEOUT) return 0;
+            if (s >= beta) return int16_t(s >= NO_MATE ? beta : s);
+        }
+    }
+    if (!hash_move && depth >= NO_MOVE_REDUCTION_DEPTH) depth--;
+
+    // the moves, scored
+    Move raw[MAX_MOVES];
+    const int n = genmoves_general(board, bindex, raw, side, last_move);
+    if (n == 0) return in_check ? int16_t(ply - INF) : int16_t(0);
+    Ordered list[MAX_MOVES];
+    const Move killer1 = move_id(FullKillers[ply][0]), killer2 = move_id(FullKillers[ply][1]);
+    const Move counter = last_move ? move_id(FullCounters[sq_from(last_move)][sq_to(last_move)]) : 0;
+    for (int i = 0; i < n; i++) {
+        const Move m = raw[i], id = move_id(m);
+        int s;
+        if (id == hash_move) s = SCORE_HASH;
+        else if (!is_quiet(m)) {
+            const int mvv_lva = 16 * SEE_VALUE[piece_captured(m)] - SEE_VALUE[piece_from(m)] / 16;
+            s = (see(board, m) >= 0 ? SCORE_GOOD_CAPTURE : SCORE_BAD_CAPTURE) + mvv_lva;
+        } else if (id == killer1) s = SCORE_KILLER;
+        else if (id == killer2) s = SCORE_KILLER - 1;
+        else if (id == counter) s = SCORE_KILLER - 2;
+        else s = FullHistory[side][sq_from(m)][sq_to(m)];
+        list[i] = {m, s};
+    }
+
+    const int alpha_start = alpha;
+    int best = -INF;
+    Move best_move = 0;
+    Move quiets_tried[MAX_MOVES];
+    int quiet_count = 0;
+    for (int i = 0; i < n; i++) {
+        const Move m = pick(list, i, n);
+        const bool quiet = is_quiet(m);
+        const int order = list[i].score;
+        // pruning of late moves, never before one move has a score above a mate
+        if (!pv && !in_check && distance > 0 && best > -NO_MATE) {
+            if (quiet && depth <= LATE_MOVE_DEPTH && quiet_count >= late_move_count(depth, improving)) continue;
+            if (quiet && depth <= FUTILITY_DEPTH && static_eval + FUTILITY_BASE + FUTILITY_MARGIN * depth <= alpha)
+                continue;
+            if (!quiet && depth <= SEE_PRUNE_DEPTH && order < 0 && see(board, m) < -SEE_PRUNE_MARGIN * depth) continue;
+        }
+        domove(board, bindex, m, side, 1, last_move);
+        if (depth > 1) prefetch_tt(board[KEY_WORD]);
+        const bool gives_check = kingincheck(board, 1 - side) != 0;
+        int score;
+        if (i == 0) {
+            score = -full_alphabeta(1 - side, depth - 1, ply + 1, m, int16_t(-beta), int16_t(-alpha), count_nodes, 1);
+        } else {
+            // late-move reductions: quiet moves and losing captures, less for a PV node and a
+            // move of good history
+            int r = 0;
+            if (depth >= LMR_MIN_DEPTH && i >= (pv ? 3 : 2) && !in_check && !gives_check && (quiet || order < 0)) {
+                r = reduction(depth, i);
+                if (pv) r--;
+                if (!improving) r++;
+                if (quiet) r -= std::clamp(order / (HISTORY_MAX / 2), -1, 1);
+                if (order >= SCORE_KILLER - 2) r--;
+                r = std::clamp(r, 0, depth - 2);
+            }
+            score = -full_alphabeta(1 - side, depth - 1 - r, ply + 1, m, int16_t(-alpha - 1), int16_t(-alpha),
+                                    count_nodes, 1);
+            if (score > alpha && r > 0)
+                score = -full_alphabeta(1 - side, depth - 1, ply + 1, m, int16_t(-alpha - 1), int16_t(-alpha),
+                                        count_nodes, 1);
+            if (score > alpha && score < beta && pv)
+                score = -full_alphabeta(1 - side, depth - 1, ply + 1, m, int16_t(-beta), int16_t(-alpha), count_nodes, 1);
+        }
+        undomove(board, bindex, m, side, 1, key);
+        if (TIMEOUT) return 0;
+        if (score > best) {
+            best = score;
+            if (score > alpha) {
+                best_move = m;
+                pv_update(distance, m);
+                if (score >= beta) {
+                    if (quiet) reward_quiet(side, ply, last_move, m, depth, quiets_tried, quiet_count);
+                    break;
+                }
+                alpha = score;
+            }
+        }
+        if (quiet) quiets_tried[quiet_count++] = m;
+    }
+    if (best == -INF) best = alpha;  // every move was pruned: the node fails low
+
+    const int flag = best >= beta ? FLAG_LOWER : best > alpha_start ? FLAG_EXACT : FLAG_UPPER;
+    save_to_tt(key, best_move, best, flag, depth);
+    return int16_t(best);
+}
+
+namespace {
+
+// The last full-window root move search of this thread: its position and score.
+struct AspirationMemory {
+    uint64_t key = 0;
+    int depth = 0;
+    int score = 0;
+};
+thread_local AspirationMemory aspiration;
+
+}  // namespace
+
+int16_t full_root_child(int side, int depth, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes,
+                        int null_ok) {
+    // a new game (the table emptied) starts the ordering memory afresh
+    static thread_local uint64_t seen_generation = 0;
+    if (tt_generation() != seen_generation) {
+        seen_generation = tt_generation();
+        full_clear_history();
+    }
+    const uint64_t key = BOARD[KEY_WORD];
+    const bool full_window = alpha <= -INF + 1 && beta >= INF - 1;
+    if (!full_window) return full_alphabeta(side, depth, ply, last_move, alpha, beta, count_nodes, null_ok);
+    int s;
+    if (aspiration.key == key && aspiration.depth == depth - 1 && depth >= ASPIRATION_MIN_DEPTH &&
+        std::abs(aspiration.score) < NO_MATE) {
+        int delta = ASPIRATION_WINDOW;
+        int lo = aspiration.score - delta, hi = aspiration.score + delta;
+        for (;;) {
+            s = full_alphabeta(side, depth, ply, last_move, int16_t(std::max(lo, -INF)), int16_t(std::min(hi, INF)),
+                               count_nodes, null_ok);
+            if (TIMEOUT) return int16_t(s);
+            delta *= 2;
+            if (s <= lo && lo > -INF) lo = std::max(s - delta, -INF);
+            else if (s >= hi && hi < INF) hi = std::min(s + delta, int(INF));
+            else break;
+        }
+    } else {
+        s = full_alphabeta(side, depth, ply, last_move, alpha, beta, count_nodes, null_ok);
+    }
+    if (!TIMEOUT) aspiration = {key, depth, s};
+    return int16_t(s);
+}

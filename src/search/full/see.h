@@ -1,0 +1,10 @@
+// Static exchange: what a capture wins or loses once every piece that can take on its square
+// has taken, the least valuable first, each side free to stop.
+#pragma once
+
+#include "board/types.h"
+
+constexpr int SEE_VALUE[9] = {0, 0, 100, 320, 330, 500, 950, 20000, 0};
+
+// The material the side making move gains by the exchange it starts on its square.
+int see(const Bitboard* board, Move move);
