@@ -85,6 +85,7 @@ Next cmd_test(const char*, const char* args) {
         SearchLimits limits = limits_from_settings();
         limits.depth = EPD_DEPTH;
         limits.budget = EPD_TIME_PER_MOVE;
+        limits.style = Style::Classic;  // the test keeps the classic style whatever the setting
         char line[LINE_SIZE];
         while (std::fgets(line, sizeof line, file)) {
             if (is_blank_line(line)) continue;

@@ -7,6 +7,7 @@ bool own_book = true;
 int search_multipv = 1;
 bool strength_limited = false;
 int strength_elo = STRENGTH_MAX_ELO;
+Style search_style = Style::Classic;
 
 SearchLimits limits_from_settings() {
     SearchLimits limits;
@@ -14,5 +15,6 @@ SearchLimits limits_from_settings() {
     limits.own_book = own_book;
     limits.multipv = search_multipv;
     limits.strength_elo = strength_limited ? strength_elo : 0;
+    limits.style = search_style;
     return limits;
 }

@@ -11,6 +11,8 @@ extern int search_multipv;
 // Whether play is weakened ("UCI_LimitStrength"), and to what level ("UCI_Elo"; search/strength.h).
 extern bool strength_limited;
 extern int strength_elo;
+// The playing style ("Style"; search/style.h).
+extern Style search_style;
 
 // A request with the settings' depth (max_depth), book, lines and level, and no time limit:
 // each protocol adds what its command asks.

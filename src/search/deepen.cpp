@@ -21,6 +21,7 @@
 Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_limit, int helper, int& score,
             int& finished) {
     const bool main = helper == 0;
+    const ChildSearch alphabeta = child_search(running_limits.style);
     const bool has_helpers = search_threads() > 1;
     const uint64_t k = BOARD[KEY_WORD];
     score = -INF;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "board/types.h"
+#include "search/style.h"
 #include "search/timeman.h"
 
 constexpr int DEFAULT_MAX_DEPTH = 96;
@@ -35,6 +36,8 @@ struct SearchLimits {
     bool analysis_lines = false;
     // The level to play at below the full strength (search/strength.h); 0: the full search.
     int strength_elo = 0;
+    // What searches below the root (search/style.h).
+    Style style = Style::Classic;
     // The root moves the search may choose from (move identities); none: every legal move.
     // Moves not legal in the position are ignored; when none is left, every move counts.
     int search_moves_count = 0;

@@ -6,6 +6,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "search/alphabeta.h"
+#include "search/style.h"
 #include "search/progress.h"
 #include "search/pv.h"
 #include "search/report.h"
@@ -62,6 +63,7 @@ int kth_best(int searched, int lines) {
 // of the last completed iteration (first when none completed) and leaves its score in score.
 Move search_lines(int side, int depth_limit, Move last_move, const Move* list, int n, Move first, int lines,
                   int& score, IterationLog* log) {
+    const ChildSearch alphabeta = child_search(running_limits.style);
     const uint64_t k = BOARD[KEY_WORD];
     root_lines[0] = {first, -INF, false, {}};
     set_single_move(root_lines[0].line, first);

@@ -69,7 +69,8 @@ SearchResult search_root(int side, Move last_move, const SearchLimits& limits) {
     const bool weakened = strength_weakened(limits.strength_elo) && !limits.analysis_lines;
     const double share = weakened ? strength_move_share(strength_params(limits.strength_elo), strength_rng()) : 1.0;
     // a ponder search has no budget until its hit brings one
-    time_start(limits.ponder ? UNLIMITED_BUDGET : limits.budget, limits.ponder ? 0 : limits.optimum, share);
+    time_start(limits.ponder ? UNLIMITED_BUDGET : limits.budget, limits.ponder ? 0 : limits.optimum, share,
+               style_optimum_scale(limits.style));
     TIMEOUT = 0;
     search_visits = 0;
     SELDEPTH = 0;

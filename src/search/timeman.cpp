@@ -117,6 +117,7 @@ namespace {
 double limit = 0;   // seconds after start at which the search ends
 double origin = 0;  // seconds after start from which a fixed budget counts (a ponder hit)
 double share = 1;   // of every plan, the part this search takes (a weakened level's)
+double optimum_scale = 1;  // of every plan's optimum, the part this search aims at (its style's)
 
 // A ponder hit from the reader, taken up by the search at its next clock test.
 std::atomic<bool> hit_pending{false};
@@ -133,7 +134,7 @@ bool take_up_hit() {
     if (hit_plan.optimum > 0) {
         origin = 0;
         limit = std::min(hit_plan.maximum * share, search_time_cap);
-        policy_replan({std::min(hit_plan.optimum * share, limit), limit});
+        policy_replan({std::min(hit_plan.optimum * share * optimum_scale, limit), limit});
         return elapsed >= policy_target();
     }
     // a hit that waited in the queue came before the search started
@@ -144,13 +145,14 @@ bool take_up_hit() {
 
 }  // namespace
 
-void time_start(double budget, double optimum, double plan_share) {
+void time_start(double budget, double optimum, double plan_share, double plan_optimum_scale) {
     start = SearchClock::now();
     elapsed = 0;
     origin = 0;
     share = plan_share;
+    optimum_scale = plan_optimum_scale;
     limit = std::min(budget * share, search_time_cap);
-    policy_start({optimum > 0 ? std::min(optimum * share, limit) : 0.0, limit});
+    policy_start({optimum > 0 ? std::min(optimum * share * optimum_scale, limit) : 0.0, limit});
 }
 
 bool may_start_iteration() {

@@ -53,7 +53,9 @@ inline double update_elapsed() {
 // The root search starts: start is now, and the budget counts from it. optimum 0: a fixed
 // budget (a new iteration while less than half of it is spent), else a clock plan. The search
 // takes plan_share of the budget and the optimum, and of the plan a ponder hit brings.
-void time_start(double budget, double optimum = 0, double plan_share = 1);
+// optimum_scale multiplies the optimum of the plan and of a ponder hit's plan (the maximum still
+// bounds it).
+void time_start(double budget, double optimum = 0, double plan_share = 1, double optimum_scale = 1);
 // A new iteration may start (read by the main thread between iterations).
 bool may_start_iteration();
 // The main thread completed an iteration (or took over a helper's) with this best move and score.

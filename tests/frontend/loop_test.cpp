@@ -24,7 +24,8 @@ const std::string START_DIAGRAM =
 
 const std::string FEATURES =
     "feature myname=\"" EXPECTED_ENGINE_NAME "\"\nfeature reuse=1\nfeature setboard=1\nfeature memory=1\n"
-    "feature smp=1\nfeature usermove=1\nfeature san=0\nfeature time=1\nfeature debug=1\nfeature done=1\n";
+    "feature smp=1\nfeature usermove=1\nfeature san=0\nfeature time=1\nfeature debug=1\n"
+    "feature option=\"Style -combo Classic /// Full\"\nfeature done=1\n";
 
 }  // namespace
 

@@ -26,6 +26,7 @@ const char* const HANDSHAKE =
     "option name MultiPV type spin default 1 min 1 max 256\n"
     "option name Ponder type check default false\n"
     "option name Move Overhead type spin default 30 min 0 max 5000\n"
+    "option name Style type combo default Classic var Classic var Full\n"
     "option name UCI_LimitStrength type check default false\n"
     "option name UCI_Elo type spin default 1900 min 800 max 1900\n"
     "uciok\n";

@@ -52,7 +52,8 @@ TEST(Xboard, FeatureLines) {
         "feature setboard=1",      "feature memory=1",
         "feature smp=1",           "feature usermove=1",
         "feature san=0",           "feature time=1",
-        "feature debug=1",         "feature done=1"};
+        "feature debug=1",         "feature option=\"Style -combo Classic /// Full\"",
+        "feature done=1"};
     ASSERT_GE(lines.size(), expected.size());
     EXPECT_EQ(slice(lines, lines.size() - expected.size(), expected.size()), expected);
 }

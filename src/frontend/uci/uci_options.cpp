@@ -14,6 +14,7 @@
 #include "frontend/settings.h"
 #include "search/limits.h"
 #include "search/strength.h"
+#include "search/style.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
@@ -102,6 +103,12 @@ const std::vector<UciOption>& uci_options() {
          [](const std::string& value) {
              int64_t n = 0;
              if (read_spin("Move Overhead", value, 0, MAX_MOVE_OVERHEAD_MS, move_overhead_ms, n)) move_overhead_ms = int(n);
+         }},
+        {"Style", "type combo default Classic var Classic var Full",
+         [](const std::string& value) {
+             if (!style_from_name(value, search_style))
+                 say("Style: " + (value.empty() ? std::string("no value") : value + " is not Classic or Full") +
+                     ", left at " + style_name(search_style));
          }},
         {"UCI_LimitStrength", "type check default false",
          [](const std::string& value) { set_check("UCI_LimitStrength", value, strength_limited); }},

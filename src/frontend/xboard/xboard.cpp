@@ -29,6 +29,7 @@
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/strength.h"
+#include "search/style.h"
 #include "search/threads.h"
 #include "search/timeman.h"
 #include "search/tt.h"
@@ -81,6 +82,7 @@ Next cmd_protover(const char*, const char*) {
     std::printf("feature san=0\n");
     std::printf("feature time=1\n");
     std::printf("feature debug=1\n");
+    std::printf("feature option=\"Style -combo Classic /// Full\"\n");
     std::printf("feature done=1\n");
     return Next::Continue;
 }
@@ -228,6 +230,8 @@ Next cmd_option(const char*, const char* args) {
     } else if (equal_ignoring_case(name, "UCI_Elo")) {
         int elo;
         if (std::sscanf(value.c_str(), "%i", &elo) == 1) strength_elo = std::clamp(elo, STRENGTH_MIN_ELO, STRENGTH_MAX_ELO);
+    } else if (equal_ignoring_case(name, "Style")) {
+        style_from_name(value, search_style);
     }
     return Next::Continue;
 }

@@ -11,7 +11,7 @@
 #include "board/legality.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "book/polyglot_key.h"
+#include "board/key.h"
 #include "eval/full_eval.h"
 #include "search/full/history.h"
 #include "search/full/see.h"

@@ -1,0 +1,26 @@
+// The playing style: Classic, the engine's own evaluation and search, or Full, the stronger
+// evaluation and search of search/full/ and eval/full_eval.*. Both share the root, the threads,
+// the table and the clock; the style only chooses what searches below the root.
+#pragma once
+
+#include <string>
+
+#include "board/types.h"
+
+enum class Style { Classic, Full };
+
+// "Classic" or "Full".
+const char* style_name(Style style);
+// The style of a name in any case; false (style unchanged) when the name is neither.
+bool style_from_name(const std::string& name, Style& style);
+
+// The search of one root move: the classic alphabeta or the full style's, with the same contract.
+using ChildSearch = int16_t (*)(int side, int depth, int ply, Move last_move, int16_t alpha, int16_t beta,
+                                int count_nodes, int null_ok);
+ChildSearch child_search(Style style);
+
+// The full style aims at more of the clock plan than the classic one, whose deeper iterations
+// grow too much to start late and leave about a quarter of the clock unused.
+constexpr double FULL_OPTIMUM_SCALE = 1.35;
+// The factor on a clock plan's optimum (the maximum still bounds it).
+inline double style_optimum_scale(Style style) { return style == Style::Full ? FULL_OPTIMUM_SCALE : 1.0; }
