@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "search/alphabeta.h"
-#include "search/full/full_search.h"
+#include "search/full_search.h"
 
 const char* style_name(Style style) { return style == Style::Full ? "Full" : "Classic"; }
 

@@ -1,6 +1,6 @@
 // Static exchange by the swap list: gain[d] is what the side making the d-th capture has won
 // once it is made, folded back from the end, each side taking only when it pays.
-#include "search/full/see.h"
+#include "search/full_see.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The full style's node: clock, repetition, check extension, table, static pruning, null move,
 // then every legal move in order (table move, winning captures, killers, counter move, quiet
 // moves by history, losing captures) under late-move pruning and reductions.
-#include "search/full/full_search.h"
+#include "search/full_search.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include "board/movegen.h"
 #include "board/key.h"
 #include "eval/full_eval.h"
-#include "search/full/history.h"
-#include "search/full/see.h"
+#include "search/full_history.h"
+#include "search/full_see.h"
 #include "search/pv.h"
 #include "search/search_state.h"
 #include "search/tt.h"
