@@ -44,17 +44,7 @@ Move choose_move(int side, Move last_move, int depth_limit, int& score, bool& bo
         set_single_move(completed_line, first);
         return search_lines(side, depth_limit, last_move, list, n, first, lines, score);
     }
-    start_helpers(side, depth_limit, last_move);
-    int finished;
-    Move result = deepen(side, last_move, list, n, first, depth_limit, 0, score, finished);
-    stop_helpers();
-    // a helper that finished a deeper iteration has the better move
-    if (const HelperResult h = deepest_helper_result(); h.iteration > finished) {
-        result = h.move;
-        score = h.score;
-        take_over(h, side, last_move);
-    }
-    return result;
+    return deepen(side, last_move, list, n, first, depth_limit, score);
 }
 
 }  // namespace

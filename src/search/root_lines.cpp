@@ -141,13 +141,3 @@ void keep_below(PvLine& below) {
     below.length = std::min(PV_LENGTH[1], PV_MAX);
     std::copy(PV_TABLE[1], PV_TABLE[1] + below.length, below.moves);
 }
-
-// A helper's finished iteration taken over by the main thread: its move and line.
-void take_over(const HelperResult& h, int side, Move last_move) {
-    set_checked_line(completed_line, h.move, h.below.moves, h.below.length, side, last_move, h.iteration);
-    completed_depth = h.iteration;
-    completed_score = h.score;
-    time_iteration_done(h.move, h.score);
-    report_line(h.iteration, h.score, completed_line);
-}
-

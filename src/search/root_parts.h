@@ -35,8 +35,6 @@ void start_root_move(int iteration, int position, int number, Move move);
 int find_move(const Move* list, int n, Move id);
 // The root list and the move to search first; returns the number of legal moves.
 int root_moves(int side, Move last_move, Move* list, Move& first);
-// A helper's finished iteration taken over by the main thread: its move and line.
-void take_over(const HelperResult& h, int side, Move last_move);
 
 // What a weakened search keeps of its completed iterations, for a choice that may look
 // shallower than the search went: the best lines of each (row i: iteration i, up to PV_MAX)
@@ -56,6 +54,7 @@ Move search_lines(int side, int depth_limit, Move last_move, const Move* list, i
 // score of its choice in score.
 Move weakened_search(int side, int depth_limit, Move last_move, const Move* list, int n, Move first,
                      const StrengthParams& p, uint64_t& rng, int& score);
-// Iterative deepening over the root list, for the main thread (helper 0) or a helper.
-Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_limit, int helper, int& score,
-            int& finished);
+// The main thread's iterative deepening over the root list, with the helpers beside it (they
+// run helper_rootsearch): the move of the last iteration finished, by this thread or a helper
+// (taken over), and in score the last iteration's score.
+Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_limit, int& score);
