@@ -1,7 +1,9 @@
 // Integer reading that saturates instead of overflowing.
 #include "frontend/number_text.h"
 
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "frontend/text.h"
 
@@ -52,4 +54,22 @@ NumberText read_integer(std::string_view text, int base) {
     while (i < text.size() && is_blank(text[i])) i++;
     n.whole = i == text.size();
     return n;
+}
+
+bool read_decimal(std::string_view text, double& value) {
+    size_t i = 0;
+    while (i < text.size() && is_blank(text[i])) i++;
+    const size_t begin = i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) i++;
+    size_t digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; i++) digits++;
+    if (i < text.size() && text[i] == '.')
+        for (i++; i < text.size() && text[i] >= '0' && text[i] <= '9'; i++) digits++;
+    const size_t end = i;
+    while (i < text.size() && is_blank(text[i])) i++;
+    if (digits == 0 || i != text.size()) return false;
+    constexpr double bound = double(std::numeric_limits<int64_t>::max());
+    const double read = std::strtod(std::string(text.substr(begin, end - begin)).c_str(), nullptr);
+    value = read > bound ? bound : read < -bound ? -bound : read;
+    return true;
 }

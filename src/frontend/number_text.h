@@ -15,3 +15,8 @@ struct NumberText {
 // Reads an optionally signed integer at the start of text, after blanks. base 10, or 0 for the
 // base of C's "%i" (a leading "0x" is hexadecimal, a leading "0" octal).
 NumberText read_integer(std::string_view text, int base);
+
+// A plain decimal number, the whole of text but for blanks around it: an optional sign,
+// digits, and a fraction after a point ("-12", "30.5"). Beyond the range of int64_t it is the
+// nearest bound. False for any other text: an exponent, "inf", "nan", a unit after it.
+bool read_decimal(std::string_view text, double& value);

@@ -19,7 +19,7 @@ namespace {
 
 const std::string BANNER = "\n" EXPECTED_ENGINE_NAME " by the Quill Vesk developers\na bitboard chess engine for the xboard protocol\n\n";
 // Every session starts with "xboard": one prompt before it, none after.
-const std::string XBOARD = BANNER + "> feature done=0\n";
+const std::string XBOARD = BANNER + "> \nfeature done=0\n";
 
 // The diagram of eight rank texts, rank 8 first.
 std::string diagram(const std::vector<std::string>& ranks) {
@@ -124,11 +124,33 @@ TEST(BadInput, RepliesAndStateLeftAlone) {
              refused("en passant square h1 is not behind a pawn that just moved two") +
              refused("en passant field a is not a square") + CASTLED_SHORT},
         {"level with garbage", "level\nlevel x y z\nlevel 40 " + std::string(200, '9') + " 0\nlevel -5 5 0\n"
-                               "level 0 0 0\nlevel 40 99999999999:99999999999 0\nlevel 40 : 0\n" + probe,
-         START + AFTER_E4},
-        {"time and otim with garbage", "time\ntime abc\ntime -100\ntime nan\notim\notim xyz\n" + probe,
-         START + AFTER_E4},
-        {"cores and sd with garbage", "cores\ncores x\ncores -3\nsd\nsd x\n" + probe, START + AFTER_E4},
+                               "level 0 0 0\nlevel 40 99999999999:99999999999 0\nlevel 40 : 0\nlevel 40 5 0 0\n"
+                               "level 40 5:x 0\nlevel 40 5 1e3\n" + probe,
+         "Error (bad argument): level\nError (bad argument): level x y z\nError (bad argument): level 40 : 0\n"
+         "Error (bad argument): level 40 5 0 0\nError (bad argument): level 40 5:x 0\n"
+         "Error (bad argument): level 40 5 1e3\n" + START + AFTER_E4},
+        // a word where a number belongs is refused and the clock stays as it was
+        {"time and otim with garbage",
+         "time\ntime abc\ntime -100\ntime nan\ntime inf\ntime 1e9\ntime 100 cs\notim\notim xyz\nst\nst x\nst -1\n" + probe,
+         "Error (bad argument): time\nError (bad argument): time abc\nError (bad argument): time nan\n"
+         "Error (bad argument): time inf\nError (bad argument): time 1e9\nError (bad argument): time 100 cs\n"
+         "Error (bad argument): otim\nError (bad argument): otim xyz\nError (bad argument): st\n"
+         "Error (bad argument): st x\nError (bad argument): st -1\n" + START + AFTER_E4},
+        {"cores and sd with garbage", "cores\ncores x\ncores -3\ncores 0x100\ncores 99999999999999999999\nsd\nsd x\nsd 1e3\n" + probe,
+         "Error (bad argument): cores\nError (bad argument): cores x\n# cores: -3 is below 1, using 1\n"
+         "# cores: 99999999999999999999 is above 256, using 256\nError (bad argument): sd\n"
+         "Error (bad argument): sd x\nError (bad argument): sd 1e3\n" + START + AFTER_E4},
+        // the settings xboard sends as "option NAME=VALUE", and the table's size
+        {"options and memory",
+         "option UCI_Elo=5000\noption uci_elo=100\noption UCI_Elo=1500\noption UCI_Elo=strong\noption UCI_Elo\n"
+         "option Bogus=3\noption UCI_LimitStrength=maybe\noption UCI_LimitStrength=1\noption OwnBook=true\n"
+         "option Clear Hash\noption\nmemory abc\nmemory\nmemory 64MB\nmemory 0\nmemory 16\n" + probe,
+         "# UCI_Elo: 5000 is above 1900, set to 1900\n# UCI_Elo: 100 is below 800, set to 800\n"
+         "Error (bad argument): option UCI_Elo=strong\nError (bad argument): option UCI_Elo\n"
+         "Error (unknown option): option Bogus=3\nError (bad argument): option UCI_LimitStrength=maybe\n"
+         "Error (unknown option): option\nError (bad argument): memory abc\nError (bad argument): memory\n"
+         "Error (bad argument): memory 64MB\n# memory: 0 MB is below the minimum of 1 MB, using 1 MB\n" +
+             START + AFTER_E4},
     };
     for (const Case& c : cases) {
         RunResult r = run_quill("xboard\n" + c.input);

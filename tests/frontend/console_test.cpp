@@ -38,7 +38,8 @@ TEST(ConsoleHash, PrintsSevenDiagramsAndThePublishedKeys) {
     EXPECT_EQ(last_diagram, final_position);
     // the loop goes on after the keys
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "> feature done=0");
+    EXPECT_EQ(lines.back(), "feature done=0");
+    EXPECT_EQ(lines[lines.size() - 2], "> ");
 }
 
 std::string write_file(const std::string& dir, const std::string& text) {

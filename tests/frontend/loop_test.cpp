@@ -25,6 +25,8 @@ const std::string START_DIAGRAM =
 const std::string FEATURES =
     "feature myname=\"" EXPECTED_ENGINE_NAME "\"\nfeature reuse=1\nfeature setboard=1\nfeature memory=1\n"
     "feature smp=1\nfeature usermove=1\nfeature san=0\nfeature time=1\nfeature debug=1\n"
+    "feature option=\"UCI_LimitStrength -check 0\"\nfeature option=\"UCI_Elo -spin 1900 800 1900\"\n"
+    "feature option=\"OwnBook -check 1\"\nfeature option=\"Clear Hash -button\"\n"
     "feature option=\"Style -combo Classic /// Full\"\nfeature done=1\n";
 
 }  // namespace
@@ -46,7 +48,7 @@ TEST(CommandLoop, Sessions) {
              Row{"\nquit\n", "> > ", "an empty line only prompts again"},
              Row{"QUIT\nQuit\nquit\n", "> > > ", "matching is case-sensitive"},
              Row{"quit now\nnew\n", "> ", "only the first word counts"},
-             Row{"xboard\nnew\nquit\n", "> feature done=0\n" + START_DIAGRAM, "no prompt after xboard"},
+             Row{"xboard\nnew\nquit\n", "> \nfeature done=0\n" + START_DIAGRAM, "no prompt after xboard"},
              Row{"xprotover2\nquit\n", "> " + FEATURES + "> ", "protover matches by containment"},
              Row{"new\nforce\nxusermovex e2e4\nquit\n", "> " + START_DIAGRAM + "> > " + after_e2e4 + "> ",
                  "usermove matches by containment"},

@@ -47,6 +47,28 @@ TEST(NumberText, ReadsWithoutOverflow) {
     }
 }
 
+// The clock's numbers under xboard: plain decimals only, saturated at int64_t's range.
+TEST(NumberText, ReadsPlainDecimals) {
+    constexpr double MAX = double(std::numeric_limits<int64_t>::max());
+    const struct {
+        std::string text;
+        bool read;
+        double value;
+    } cases[] = {
+        {"30000", true, 30000}, {" -100\n", true, -100}, {"+7", true, 7},     {"0.5", true, 0.5},
+        {"12.", true, 12},      {".25", true, 0.25},      {"00012", true, 12},
+        {std::string(400, '9'), true, MAX},              {"-" + std::string(30, '9'), true, -MAX},
+        {"inf", false, 0},      {"nan", false, 0},        {"1e9", false, 0},   {"0x10", false, 0},
+        {"10s", false, 0},      {"1 2", false, 0},        {"", false, 0},      {".", false, 0},
+        {"-", false, 0},        {"1.2.3", false, 0},
+    };
+    for (const auto& c : cases) {
+        double value = 0;
+        EXPECT_EQ(read_decimal(c.text, value), c.read) << c.text;
+        if (c.read) { EXPECT_EQ(value, c.value) << c.text; }
+    }
+}
+
 TEST(TableSize, RequestsWithinTheBoundsAndTheMachine) {
     const int64_t machine = machine_table_limit_mb();
     ASSERT_GE(machine, MIN_MEM_MB);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "board/types.h"
 #include "frontend/uci/uci.h"
@@ -83,6 +84,8 @@ TEST(UciGo, PlanTable) {
     const double o = DEFAULT_MOVE_OVERHEAD_MS;
     const TimePlan w = uci_time_plan(60000, 1000, 0, o), b = uci_time_plan(3000, 0, 0, o);
     const TimePlan b10 = uci_time_plan(3000, 0, 10, o), w0 = uci_time_plan(60000, 0, 0, o);
+    const TimePlan empty = uci_time_plan(0, 0, 0, o), one = uci_time_plan(1, 0, 0, o);
+    const TimePlan largest = uci_time_plan(double(INT64_MAX), 0, 0, o);
     const Row rows[] = {
         {"wtime 60000 btime 3000 winc 1000", WHITE, w.maximum, 96, false, w.optimum},
         {"wtime 60000 btime 3000 winc 1000", BLACK, b.maximum, 96, false, b.optimum},
@@ -97,6 +100,18 @@ TEST(UciGo, PlanTable) {
         {"", WHITE, UNLIMITED_BUDGET, 96, true},                 // a bare go waits for stop
         {"wtime 60000", BLACK, UNLIMITED_BUDGET, 96, true},      // no clock for the side to move
         {"searchmoves e2e4 ponder", WHITE, UNLIMITED_BUDGET, 96, true},
+        // a clock at or below zero is an empty clock, never a missing one
+        {"wtime -1 btime -1", WHITE, empty.maximum, 96, false, empty.optimum},
+        {"wtime -1 btime 1000", WHITE, empty.maximum, 96, false, empty.optimum},
+        {"wtime 1000 btime -9223372036854775808", BLACK, empty.maximum, 96, false, empty.optimum},
+        {"wtime 60000 winc -500", WHITE, w0.maximum, 96, false, w0.optimum},
+        // too large for the field: its largest value
+        {"wtime 99999999999999999999 btime 1", WHITE, largest.maximum, 96, false, largest.optimum},
+        {"wtime 99999999999999999999 btime 1", BLACK, one.maximum, 96, false, one.optimum},
+        {"depth 99999999999999999999", WHITE, UNLIMITED_BUDGET, 96, false},
+        // another notation is left out: here the go then has no limit
+        {"wtime 1e9 btime 1e9", WHITE, UNLIMITED_BUDGET, 96, true},
+        {"movetime 0x10", WHITE, UNLIMITED_BUDGET, 96, true},
     };
     for (const Row& r : rows) {
         SearchLimits settings;

@@ -89,6 +89,46 @@ TEST(UciPerft, Totals) {
     }
 }
 
+// Clocks that a front end or a script may send: each go answers by itself (no "stop" comes),
+// and a number in another notation is named in an info string and left out.
+TEST(UciGo, EveryClockAnswers) {
+    const struct {
+        const char* moves;  // after startpos
+        const char* go;
+        std::vector<std::string> said;  // the info string lines
+    } cases[] = {
+        {"", "go wtime -1 btime -1", {}},
+        {"", "go wtime -1 btime 1000", {}},
+        {"", "go wtime 0 btime 0 winc 0 binc 0", {}},
+        {"e2e4", "go wtime 99999999999999999999 btime 1", {}},
+        {"e2e4", "go wtime 1e9 btime -100", {"info string wtime: 1e9 is not a number, left out"}},
+        {"", "go wtime 1e9 btime 1e9 depth 2",
+         {"info string wtime: 1e9 is not a number, left out", "info string btime: 1e9 is not a number, left out"}},
+        {"", "go movetime 50ms depth 3", {"info string movetime: 50ms is not a number, left out"}},
+        {"", "go depth 3 movetime", {}},  // no value: left out silently, as before
+        {"e2e4", "go wtime btime 100", {}},
+        {"", "go depth x", {"info string depth: x is not a number, set to 1"}},
+        {"", "go nodes 1.5e3 depth 1", {"info string nodes: 1.5e3 is not a number, left out"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.go);
+        PipedQuill q;
+        q.send("uci");
+        ASSERT_EQ(q.read_until("uciok").back(), "uciok");
+        q.send(std::string("position startpos") + (*c.moves ? " moves " : "") + c.moves);
+        q.send(c.go);
+        const std::vector<std::string> lines = q.read_until("bestmove ", 30000);
+        ASSERT_EQ(lines.back().rfind("bestmove ", 0), 0u) << "no bestmove without a stop";
+        EXPECT_NE(lines.back(), "bestmove 0000");
+        std::vector<std::string> said;
+        for (const std::string& l : lines)
+            if (l.rfind("info string", 0) == 0) said.push_back(l);
+        EXPECT_EQ(said, c.said);
+        q.send("quit");
+        EXPECT_EQ(q.wait_exit(), 0);
+    }
+}
+
 // A count far too deep to finish: "stop" abandons it (nothing is printed, the engine answers
 // at once), "quit" and the end of input end the program.
 TEST(UciDuringSearch, StopQuitAndEndOfInputEndADeepPerft) {

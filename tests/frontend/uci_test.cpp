@@ -114,7 +114,7 @@ TEST(Uci, HandshakeFollowsTheBannerWithNoPromptAfterIt) {
     };
     const Row rows[] = {
         {"uci\n", std::string(BANNER) + "> \n" + HANDSHAKE},
-        {"xboard\nuci\n", std::string(BANNER) + "> feature done=0\n" + HANDSHAKE},
+        {"xboard\nuci\n", std::string(BANNER) + "> \nfeature done=0\n" + HANDSHAKE},
         {"uci\nisready\nuci\n", std::string(BANNER) + "> \n" + HANDSHAKE + "readyok\n" + HANDSHAKE},
         // xboard commands mean nothing in UCI mode
         {"uci\nnew\nusermove e2e4\nprotover 2\nquit\n", std::string(BANNER) + "> \n" + HANDSHAKE},

@@ -48,11 +48,23 @@ TEST(Xboard, FeatureLines) {
     RunResult r = run_quill("xboard\nprotover 2\nquit\n");
     const std::vector<std::string> lines = split_lines(r.out);
     const std::vector<std::string> expected = {
-        "> feature done=0",        "feature myname=\"" EXPECTED_ENGINE_NAME "\"", "feature reuse=1",
-        "feature setboard=1",      "feature memory=1",
-        "feature smp=1",           "feature usermove=1",
-        "feature san=0",           "feature time=1",
-        "feature debug=1",         "feature option=\"Style -combo Classic /// Full\"",
+        "> ",
+        "feature done=0",
+        "feature myname=\"" EXPECTED_ENGINE_NAME "\"",
+        "feature reuse=1",
+        "feature setboard=1",
+        "feature memory=1",
+        "feature smp=1",
+        "feature usermove=1",
+        "feature san=0",
+        "feature time=1",
+        "feature debug=1",
+        // the settings xboard has no command for, as its Engine Settings dialog shows them
+        "feature option=\"UCI_LimitStrength -check 0\"",
+        "feature option=\"UCI_Elo -spin 1900 800 1900\"",
+        "feature option=\"OwnBook -check 1\"",
+        "feature option=\"Clear Hash -button\"",
+        "feature option=\"Style -combo Classic /// Full\"",
         "feature done=1"};
     ASSERT_GE(lines.size(), expected.size());
     EXPECT_EQ(slice(lines, lines.size() - expected.size(), expected.size()), expected);
@@ -69,6 +81,9 @@ TEST(TimeControl, BudgetDecidesWhetherTheSearchRuns) {
         {"level 40 0:30 0\nsd 2\n", 2},      // 30 seconds for 40 moves is time enough
         {"level 40 5 0\ntime 0\n", 0},
         {"level 40 5 0\ntime 30000\nsd 2\n", 2},
+        // a clock that is no number is refused: the one before it holds
+        {"level 40 5 0\ntime 0\ntime inf\n", 0},
+        {"level 40 5 0\ntime 0\ntime 1e9\nlevel 40 x 0\nst inf\n", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clocks);

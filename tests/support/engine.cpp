@@ -75,7 +75,9 @@ std::vector<std::string> xboard_session(const std::string& commands) {
     EXPECT_EQ(r.status, 0);
     std::vector<std::string> lines = split_lines(r.out);
     size_t i = 0;
-    while (i < lines.size() && lines[i] != "> feature done=0") i++;
+    while (i < lines.size() && lines[i] != "feature done=0") i++;
     EXPECT_LT(i, lines.size()) << r.out;
+    // the prompt before "xboard" ends its own line
+    EXPECT_TRUE(i > 0 && i < lines.size() && lines[i - 1] == "> ") << r.out;
     return {lines.begin() + long(std::min(i + 1, lines.size())), lines.end()};
 }

@@ -2,10 +2,12 @@
 #include "frontend/uci/uci_go.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "frontend/number_text.h"
 #include "frontend/text.h"
 #include "frontend/uci/uci_options.h"
 #include "search/limits.h"
@@ -21,12 +23,30 @@ bool is_go_word(const std::string& word) {
 
 }  // namespace
 
+namespace {
+
+// The number after a go word, read whole: a number beyond int64_t is taken as its nearest
+// bound; one in any other notation ("1e9", "10s") is refused with an info string. False when
+// there is no number: the word is then left out (a depth then takes its fallback).
+bool go_number(const std::vector<std::string>& w, size_t i, int64_t& value, const char* fallback = nullptr) {
+    if (i + 1 >= w.size() || is_go_word(w[i + 1])) return false;
+    const NumberText n = read_integer(w[i + 1], 10);
+    if (n.found && n.whole) {
+        value = n.value;
+        return true;
+    }
+    std::printf("info string %s: %s is not a number, %s\n", w[i].c_str(), w[i + 1].c_str(),
+                fallback ? (std::string("set to ") + fallback).c_str() : "left out");
+    return false;
+}
+
+}  // namespace
+
 GoLimits parse_go(const char* args) {
     GoLimits g;
     std::vector<std::string> w = split_words(args);
     for (size_t i = 0; i < w.size(); i++) {
-        const bool has_value = i + 1 < w.size();
-        const int64_t v = has_value ? to_integer(w[i + 1]) : 0;
+        int64_t v = 0;
         if (w[i] == "infinite") g.infinite = true;
         else if (w[i] == "ponder") g.ponder = true;
         else if (w[i] == "searchmoves") {
@@ -34,14 +54,15 @@ GoLimits parse_go(const char* args) {
             while (i + 1 < w.size() && !is_go_word(w[i + 1])) g.search_moves.push_back(w[++i]);
         }
         // a depth that is missing, unreadable or not positive still answers: one ply
-        else if (w[i] == "depth") g.depth = int(std::clamp<int64_t>(v, 1, MAX_PLY));
+        else if (w[i] == "depth") g.depth = go_number(w, i, v, "1") ? int(std::clamp<int64_t>(v, 1, MAX_PLY)) : 1;
         // a perft depth that is missing or unreadable counts the position itself
-        else if (w[i] == "perft") g.perft = int(std::clamp<int64_t>(v, 0, MAX_PLY));
-        else if (!has_value) continue;
-        else if (w[i] == "wtime") g.time_ms[WHITE] = v;
-        else if (w[i] == "btime") g.time_ms[BLACK] = v;
-        else if (w[i] == "winc") g.inc_ms[WHITE] = v;
-        else if (w[i] == "binc") g.inc_ms[BLACK] = v;
+        else if (w[i] == "perft") g.perft = go_number(w, i, v, "0") ? int(std::clamp<int64_t>(v, 0, MAX_PLY)) : 0;
+        else if (!is_go_word(w[i]) || !go_number(w, i, v)) continue;
+        // a clock at or below zero (a front end's after an overstep) is an empty one: answer at once
+        else if (w[i] == "wtime") g.time_ms[WHITE] = std::max<int64_t>(v, 0);
+        else if (w[i] == "btime") g.time_ms[BLACK] = std::max<int64_t>(v, 0);
+        else if (w[i] == "winc") g.inc_ms[WHITE] = std::max<int64_t>(v, 0);
+        else if (w[i] == "binc") g.inc_ms[BLACK] = std::max<int64_t>(v, 0);
         else if (w[i] == "movestogo") g.moves_to_go = int(std::clamp<int64_t>(v, 0, 1000));
         else if (w[i] == "movetime") g.movetime_ms = std::max<int64_t>(v, 0);
         else if (w[i] == "nodes") g.nodes = std::max<int64_t>(v, 0);

@@ -2,6 +2,7 @@
 #include "frontend/xboard/xboard.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,12 +25,13 @@
 #include "frontend/xboard/ponder.h"
 #include "frontend/xboard/xboard_clock.h"
 #include "frontend/xboard/xboard_listen.h"
+#include "frontend/xboard/xboard_options.h"
+#include "frontend/xboard/xboard_reply.h"
 #include "platform/text_input.h"
 #include "search/limits.h"
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/strength.h"
-#include "search/style.h"
 #include "search/threads.h"
 #include "search/timeman.h"
 #include "search/tt.h"
@@ -67,6 +69,8 @@ SearchResult think(Move last) {
 }  // namespace
 
 Next cmd_xboard(const char*, const char*) {
+    // the prompt's line ends first: a front end reads each protocol line from its start
+    if (!xboard_mode) std::fputs("\n", stdout);
     std::printf("feature done=0\n");
     xboard_mode = 1;
     return Next::Continue;
@@ -82,7 +86,7 @@ Next cmd_protover(const char*, const char*) {
     std::printf("feature san=0\n");
     std::printf("feature time=1\n");
     std::printf("feature debug=1\n");
-    std::printf("feature option=\"Style -combo Classic /// Full\"\n");
+    print_option_features();
     std::printf("feature done=1\n");
     return Next::Continue;
 }
@@ -109,8 +113,10 @@ Next cmd_force(const char*, const char*) {
     return Next::Continue;
 }
 
-Next cmd_sd(const char*, const char* args) {
-    std::sscanf(args, "%i", &max_depth);
+Next cmd_sd(const char* line, const char* args) {
+    const NumberText n = read_integer(args, 0);
+    if (!n.found || !n.whole) return refuse_argument(line);
+    max_depth = int(std::clamp<int64_t>(n.value, INT_MIN, INT_MAX));
     return Next::Continue;
 }
 
@@ -130,31 +136,29 @@ std::string size_limit_text(const TableSize& size) {
 
 }  // namespace
 
-// An unreadable number keeps the size; either way the table is built afresh. A size that was
-// not taken as asked is named in a comment, with what the table got.
-Next cmd_memory(const char*, const char* args) {
+// An unreadable number is refused and changes nothing; otherwise the table is built afresh.
+// A size that was not taken as asked is named in a comment, with what the table got.
+Next cmd_memory(const char* line, const char* args) {
     const NumberText asked = read_integer(args, 0);
-    TableSize size{max_mem_mb, SizeLimit::None};
-    if (asked.found) {
-        size = table_size_for(asked.value);
-        max_mem_mb = int(size.mb);
-    }
+    if (!asked.found || !asked.whole) return refuse_argument(line);
+    const TableSize size = table_size_for(asked.value);
+    max_mem_mb = int(size.mb);
     init_tt();
-    if (size.limit != SizeLimit::None) {
-        const std::string text = "# memory: " + std::string(asked.digits) + " MB is " + size_limit_text(size) +
-                                 ", using " + std::to_string(table_mb_in_use()) + " MB\n";
-        comment_line(text.c_str());
-    }
+    if (size.limit != SizeLimit::None)
+        note_setting("memory: " + std::string(asked.digits) + " MB is " + size_limit_text(size) + ", using " +
+                     std::to_string(table_mb_in_use()) + " MB");
     return Next::Continue;
 }
 
-Next cmd_cores(const char*, const char* args) {
-    // unreadable: unchanged; out of range: the nearest of 1 and 256
-    int n = max_cores;
-    if (std::sscanf(args, "%i", &n) == 1) {
-        max_cores = n < 1 ? 1 : n > MAX_SEARCH_THREADS ? MAX_SEARCH_THREADS : n;
-        set_search_threads(max_cores);
-    }
+// An unreadable number is refused; one out of range takes the nearest of 1 and 256, and says so.
+Next cmd_cores(const char* line, const char* args) {
+    const NumberText asked = read_integer(args, 0);
+    if (!asked.found || !asked.whole) return refuse_argument(line);
+    max_cores = int(std::clamp<int64_t>(asked.value, 1, MAX_SEARCH_THREADS));
+    if (max_cores != asked.value)
+        note_setting("cores: " + std::string(asked.digits) + (asked.value < max_cores ? " is below " : " is above ") +
+                     std::to_string(max_cores) + ", using " + std::to_string(max_cores));
+    set_search_threads(max_cores);
     return Next::Continue;
 }
 
@@ -212,26 +216,5 @@ Next cmd_undo(const char*, const char*) {
 
 Next cmd_remove(const char*, const char*) {
     take_back(2);
-    return Next::Continue;
-}
-
-// "option NAME=VALUE", as xboard's init string and gnome-chess's engines.conf send it: the
-// strength settings, named as UCI names them; other names and unreadable values change nothing.
-Next cmd_option(const char*, const char* args) {
-    const std::vector<std::string> words = split_words(args);
-    if (words.empty()) return Next::Continue;
-    const std::string& text = words[0];
-    const size_t eq = text.find('=');
-    if (eq == std::string::npos) return Next::Continue;
-    const std::string name = text.substr(0, eq), value = text.substr(eq + 1);
-    if (equal_ignoring_case(name, "UCI_LimitStrength")) {
-        if (value == "1" || equal_ignoring_case(value, "true")) strength_limited = true;
-        else if (value == "0" || equal_ignoring_case(value, "false")) strength_limited = false;
-    } else if (equal_ignoring_case(name, "UCI_Elo")) {
-        int elo;
-        if (std::sscanf(value.c_str(), "%i", &elo) == 1) strength_elo = std::clamp(elo, STRENGTH_MIN_ELO, STRENGTH_MAX_ELO);
-    } else if (equal_ignoring_case(name, "Style")) {
-        style_from_name(value, search_style);
-    }
     return Next::Continue;
 }

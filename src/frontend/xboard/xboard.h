@@ -30,5 +30,3 @@ Next cmd_remove(const char* line, const char* args);
 // Thinking output ("Show Thinking") on and off.
 Next cmd_post(const char* line, const char* args);
 Next cmd_nopost(const char* line, const char* args);
-// The strength settings (UCI_LimitStrength, UCI_Elo).
-Next cmd_option(const char* line, const char* args);

@@ -2,12 +2,18 @@
 #include "frontend/xboard/xboard_clock.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "frontend/game/game_record.h"
+#include "frontend/number_text.h"
 #include "frontend/settings.h"
+#include "frontend/text.h"
+#include "frontend/xboard/xboard_reply.h"
 #include "search/limits.h"
 #include "search/timeman.h"
 
@@ -20,9 +26,6 @@ double time_left_opponent = 0.0;
 
 namespace {
 
-constexpr int TIME_STRING_SIZE = 128;  // 127 characters and the terminator
-
-char time_string[TIME_STRING_SIZE];
 int time_minutes = 0;
 int time_seconds = 0;
 double increment_seconds = 0;  // INC of the last "level"
@@ -86,41 +89,61 @@ TimePlan plan_for_clock(double time_left_cs, double otherwise) {
     return xboard_time_plan(time_left_cs, increment_seconds, max_moves, game_ply() / 2);
 }
 
-Next cmd_time(const char*, const char* args) {
-    std::sscanf(args, "%lf", &time_left_computer);
+Next cmd_time(const char* line, const char* args) {
+    if (!read_decimal(args, time_left_computer)) return refuse_argument(line);
     if (fixed_time_per_move) return Next::Continue;
     clock_known = true;
     use(time_plan(time_left_computer, increment_seconds, max_moves, game_ply()));
     return Next::Continue;
 }
 
-Next cmd_otim(const char*, const char* args) {
-    std::sscanf(args, "%lf", &time_left_opponent);
+Next cmd_otim(const char* line, const char* args) {
+    if (!read_decimal(args, time_left_opponent)) return refuse_argument(line);
     return Next::Continue;
 }
 
-Next cmd_level(const char*, const char* args) {
-    char format[32];
-    std::snprintf(format, sizeof format, "%%d %%%ds %%lf", TIME_STRING_SIZE - 1);
-    std::sscanf(args, format, &max_moves, time_string, &increment_seconds);
-    // xboard writes BASE as %d:%02d, so both parts are decimal ("08" is eight)
-    if (std::strchr(time_string, ':')) {
-        std::sscanf(time_string, "%d:%d", &time_minutes, &time_seconds);
-    } else {
-        std::sscanf(time_string, "%d", &time_minutes);
-        time_seconds = 0;
+namespace {
+
+// An integer field of "level": C's "%i" bases; beyond an int, the nearest bound.
+bool level_integer(std::string_view text, int& value) {
+    const NumberText n = read_integer(text, 0);
+    if (!n.found || !n.whole) return false;
+    value = int(std::clamp<int64_t>(n.value, INT_MIN, INT_MAX));
+    return true;
+}
+
+}  // namespace
+
+// "level MPS BASE [INC]": BASE is minutes or minutes:seconds, both decimal (xboard writes
+// %d:%02d, so "08" is eight). Every field is read before any is taken.
+Next cmd_level(const char* line, const char* args) {
+    const std::vector<std::string> w = split_words(args);
+    int moves = 0, minutes = 0, seconds = 0;
+    double inc = 0;
+    if (w.size() < 2 || w.size() > 3 || !level_integer(w[0], moves)) return refuse_argument(line);
+    const size_t colon = w[1].find(':');
+    const NumberText m = read_integer(std::string_view(w[1]).substr(0, colon), 10);
+    if (!m.found || !m.whole) return refuse_argument(line);
+    minutes = int(std::clamp<int64_t>(m.value, INT_MIN, INT_MAX));
+    if (colon != std::string::npos) {
+        const NumberText sec = read_integer(std::string_view(w[1]).substr(colon + 1), 10);
+        if (!sec.found || !sec.whole) return refuse_argument(line);
+        seconds = int(std::clamp<int64_t>(sec.value, INT_MIN, INT_MAX));
     }
-    if (max_moves < 0) max_moves = 0;  // no move count: the whole game is one control
-    if (!(increment_seconds >= 0)) increment_seconds = 0;
+    if (w.size() == 3 && !read_decimal(w[2], inc)) return refuse_argument(line);
+    max_moves = std::max(moves, 0);  // no move count: the whole game is one control
+    time_minutes = minutes;
+    time_seconds = seconds;
+    increment_seconds = std::max(inc, 0.0);
     fixed_time_per_move = false;
     clock_known = false;
     level_time_per_move = use(level_plan(time_minutes, time_seconds, increment_seconds, max_moves));
     return Next::Continue;
 }
 
-Next cmd_st(const char*, const char* args) {
+Next cmd_st(const char* line, const char* args) {
     double seconds;
-    if (std::sscanf(args, "%lf", &seconds) != 1 || !(seconds >= 0)) return Next::Continue;
+    if (!read_decimal(args, seconds) || seconds < 0) return refuse_argument(line);
     use({0, seconds});
     fixed_time_per_move = true;
     return Next::Continue;
