@@ -46,6 +46,7 @@ const Command CommandTable[] = {
     {"level", false, cmd_level, "MPS BASE INC: moves per control, base minutes[:seconds], increment"},
     {"new", false, cmd_new, "new game from the start position"},
     {"setboard", false, cmd_setboard, "FEN: new game from a position"},
+    {"variant", false, cmd_variant, "NAME: the game is of that variant: normal or fischerandom (Chess960)"},
     {"quit", false, cmd_quit, "end the program"},
     {"random", false, cmd_nothing, "accepted, no effect"},
     {"force", false, cmd_force, "make the moves that follow without answering them"},
@@ -103,7 +104,7 @@ Next dispatch(const char* line) {
         if (match) return c.run(line, args);
     }
     // front ends of protocol version 1 (gnome-chess) send the opponent's move bare
-    if (is_coordinate_move(word)) return cmd_usermove(line, line);
+    if (is_coordinate_move(word) || is_castling_text(word)) return cmd_usermove(line, line);
     return Next::Continue;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "board/castling.h"
 #include "book/book.h"
 #include "search/progress.h"
 #include "search/root_parts.h"
@@ -22,7 +23,9 @@ Move choose_move(int side, Move last_move, int depth_limit, int& score, bool& bo
     if (n == 0) return 0;
 
     const Move rights = Move(BOARD[CASTLE_WORD] & 15) << 30;
-    if (running_limits.own_book && PLY <= BOOK_PLY_LIMIT) {
+    // a Chess960 game never asks: the book's keys know no inner castling rooks, and a standard
+    // book holds no Chess960 position past the standard start
+    if (running_limits.own_book && PLY <= BOOK_PLY_LIMIT && !CASTLING.chess960) {
         const Move answer = book_move(BOARD, BINDEX, side, last_move);
         if (find_move(list, n, answer) >= 0) {
             book = true;

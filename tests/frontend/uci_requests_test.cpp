@@ -70,9 +70,10 @@ TEST(UciPerft, Totals) {
     } cases[] = {
         // the double step just played makes en passant possible (e5f6)
         {"startpos moves e2e4 d7d5 e4e5 f7f5", "go perft 2", "Nodes searched: 707", 31},
-        // the engine's own rules: it castles only when the rook's corner is not attacked either
+        // the rules in full, as other engines count, not the engine's own stricter castling
+        // (2035: it castles only when the rook's corner is not attacked either)
         {"fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", "go perft 2",
-         "Nodes searched: 2035", 48},
+         "Nodes searched: 2039", 48},
         {"startpos", "go perft 0", "Nodes searched: 1", 0},  // the position itself
         {"startpos", "go perft", "Nodes searched: 1", 0},
         {"fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "go perft 3", "Nodes searched: 0", 0},  // mated

@@ -29,6 +29,7 @@ const char* const HANDSHAKE =
     "option name Style type combo default Classic var Classic var Full\n"
     "option name UCI_LimitStrength type check default false\n"
     "option name UCI_Elo type spin default 1900 min 800 max 1900\n"
+    "option name UCI_Chess960 type check default false\n"
     "uciok\n";
 
 #define MOVE_RE "[a-h][1-8][a-h][1-8][qrbn]?"

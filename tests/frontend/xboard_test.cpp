@@ -65,6 +65,7 @@ TEST(Xboard, FeatureLines) {
         "feature option=\"OwnBook -check 1\"",
         "feature option=\"Clear Hash -button\"",
         "feature option=\"Style -combo Classic /// Full\"",
+        "feature variants=\"normal,fischerandom\"",
         "feature done=1"};
     ASSERT_GE(lines.size(), expected.size());
     EXPECT_EQ(slice(lines, lines.size() - expected.size(), expected.size()), expected);

@@ -1,6 +1,7 @@
 // The game the protocols play.
 #include "frontend/game/game.h"
 
+#include "board/castling.h"
 #include "board/movegen.h"
 #include "frontend/game/fen.h"
 #include "frontend/game/notation.h"
@@ -8,7 +9,8 @@
 
 Move legal_user_move(Move parsed) {
     if (!parsed) return 0;
-    if (castling_legal_by_rules(BOARD, BINDEX, SOM, parsed)) return parsed;
+    // the engine's own castling is stricter than the rules; under the full rules the list has it all
+    if (!CASTLING.full_rules && castling_legal_by_rules(BOARD, BINDEX, SOM, parsed)) return parsed;
     Move list[MAX_MOVES];
     const int n = genmoves_general(BOARD, BINDEX, list, SOM, last_move);
     for (int i = 0; i < n; i++) {
@@ -24,6 +26,7 @@ Move legal_user_move(Move parsed) {
 }
 
 Move user_move_from_text(const char* text) {
+    if (is_castling_text(text)) return legal_user_move(castling_from_text(text, SOM));
     return is_coordinate_move(text) ? legal_user_move(move_parser(text, BINDEX, SOM)) : 0;
 }
 

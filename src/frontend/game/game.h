@@ -12,5 +12,6 @@ void new_game(const char* fen);
 // castling is judged by the rules of chess, not by the generators' stricter conditions.
 Move legal_user_move(Move parsed);
 // The legal move a user's text names, or 0: the text is two squares and at most a promotion
-// letter ("e2e4", "e7e8q"); anything after them makes it no move at all.
+// letter ("e2e4", "e7e8q"; in a Chess960 game castling is the king taking its rook, "e1h1"),
+// or castling as "O-O" / "O-O-O"; anything after them makes it no move at all.
 Move user_move_from_text(const char* text);

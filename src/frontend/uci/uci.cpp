@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board/castling.h"
 #include "board/movegen.h"
 #include "board/perft.h"
 #include "frontend/commands.h"
@@ -95,7 +96,12 @@ void set_search_moves(const std::vector<std::string>& texts, SearchLimits& limit
 bool uci_perft(int depth) {
     listen_uci(GoSearch{});
     static RootMoveLeaves counts[MAX_MOVES];
-    const int n = perft_divide(SOM, depth, last_move, counts, &STOP_REQUESTED);
+    int n;
+    {
+        // counted by the rules in full, as other engines count, whatever the engine plays by
+        const FullRulesScope full;
+        n = perft_divide(SOM, depth, last_move, counts, &STOP_REQUESTED);
+    }
     stop_listening();
     if (quit_pending()) return false;
     if (n < 0) return true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/commands.h"
+#include "frontend/game/castling_field.h"
 #include "frontend/number_text.h"
 #include "frontend/table_size.h"
 #include "frontend/text.h"
@@ -119,6 +120,9 @@ const std::vector<UciOption>& uci_options() {
              int64_t n = 0;
              if (read_spin("UCI_Elo", value, STRENGTH_MIN_ELO, STRENGTH_MAX_ELO, strength_elo, n)) strength_elo = int(n);
          }},
+        // the positions set up from now on; "position startpos" stays the standard start
+        {"UCI_Chess960", "type check default false",
+         [](const std::string& value) { set_check("UCI_Chess960", value, chess960_setups); }},
     };
     return options;
 }

@@ -72,7 +72,7 @@ bool ponder_once(Move expected) {
     limits.ponder = true;  // until a hit gives it the move's plan
     limits.hit = hit_plan(-1);
     char text[MOVE_TEXT_SIZE];
-    move_text(m, text);
+    game_move_text(m, text);  // castling in a Chess960 game comes as "O-O"
     watch = {text, limits.hit, false, -1};  // no search runs: the reader reads it only once listen locks
     listen(PONDERING);
     const SearchResult result = rootsearch(SOM, m, limits);

@@ -11,6 +11,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "frontend/commands.h"
+#include "frontend/game/castling_field.h"
 #include "frontend/game/fen.h"
 #include "frontend/game/fen_check.h"
 #include "frontend/game/game_record.h"
@@ -87,13 +88,32 @@ Next cmd_protover(const char*, const char*) {
     std::printf("feature time=1\n");
     std::printf("feature debug=1\n");
     print_option_features();
+    std::printf("feature variants=\"normal,fischerandom\"\n");
     std::printf("feature done=1\n");
     return Next::Continue;
 }
 
 Next cmd_new(const char*, const char*) {
+    chess960_setups = false;  // standard chess, unless a "variant" follows
     new_game(START_FEN);
     print_board();
+    return Next::Continue;
+}
+
+// "variant NAME", sent after "new": the game that follows is of that variant (a "setboard"
+// with its position comes next). Only normal chess and Chess960 are played here.
+Next cmd_variant(const char*, const char* args) {
+    char name[WORD_SIZE];
+    if (!first_word(args, name, sizeof name)) return Next::Continue;
+    const bool chess960 = !std::strcmp(name, "fischerandom");
+    if (!chess960 && std::strcmp(name, "normal") != 0) {
+        std::printf("Error (unsupported variant): %s\n", name);
+        return Next::Continue;
+    }
+    chess960_setups = chess960;
+    const int forced = force_mode;
+    new_game(START_FEN);
+    force_mode = forced;
     return Next::Continue;
 }
 

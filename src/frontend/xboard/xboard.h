@@ -16,6 +16,7 @@ void print_xboard_report(const SearchReport& r);
 Next cmd_xboard(const char* line, const char* args);
 Next cmd_protover(const char* line, const char* args);
 Next cmd_new(const char* line, const char* args);
+Next cmd_variant(const char* line, const char* args);
 Next cmd_setboard(const char* line, const char* args);
 Next cmd_force(const char* line, const char* args);
 Next cmd_sd(const char* line, const char* args);
