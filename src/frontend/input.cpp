@@ -6,10 +6,9 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 #include "frontend/text.h"
-#include "platform/text_input.h"
+#include "platform/line_feed.h"
 #include "search/limits.h"
 #include "search/timeman.h"
 
@@ -21,7 +20,6 @@ struct Input {
     std::deque<std::string> lines;  // as read: NUL bytes kept, the newline kept when there was one
     bool ended = false;             // the reader has met the end of the input
     bool script = false;
-    std::thread reader;
 
     const ListenTable* table = nullptr;  // the running search's; none: every line waits
     bool stopped = false;                // this search was asked to end
@@ -44,13 +42,13 @@ bool react(const std::string& raw) {
     return in_q.table->react(word, arg) == Heard::Taken;
 }
 
-void read_input(FILE* in) {
-    std::string raw;
-    while (read_raw_line(in, raw)) {
-        std::lock_guard<std::mutex> guard(in_q.lock);
-        if (!react(raw)) in_q.lines.push_back(raw);
-        in_q.changed.notify_all();
-    }
+void line_read(const std::string& raw) {
+    std::lock_guard<std::mutex> guard(in_q.lock);
+    if (!react(raw)) in_q.lines.push_back(raw);
+    in_q.changed.notify_all();
+}
+
+void input_ended() {
     std::lock_guard<std::mutex> guard(in_q.lock);
     in_q.ended = true;
     if (in_q.table) {
@@ -63,7 +61,7 @@ void read_input(FILE* in) {
 
 // Waits for the line the loop reads next; false when none will come.
 bool take_line(std::unique_lock<std::mutex>& guard) {
-    in_q.changed.wait(guard, [] { return !in_q.lines.empty() || in_q.ended; });
+    wait_for_feed(in_q.changed, guard, [] { return !in_q.lines.empty() || in_q.ended; });
     if (in_q.lines.empty()) return false;
     in_q.current = std::move(in_q.lines.front());
     in_q.lines.pop_front();
@@ -82,13 +80,11 @@ void input_open(FILE* in, bool script) {
         in_q.table = nullptr;
         in_q.script = script;
     }
-    in_q.reader = std::thread(read_input, in);
+    start_line_feed(in, {line_read, input_ended});
 }
 
 void input_close(bool wait) {
-    if (!in_q.reader.joinable()) return;
-    if (wait) in_q.reader.join();
-    else in_q.reader.detach();
+    end_line_feed(wait);
 }
 
 bool next_piece(char* piece, int size) {
@@ -146,7 +142,7 @@ bool quit_pending() {
 
 void wait_for_reader(bool (*done)()) {
     std::unique_lock<std::mutex> guard(in_q.lock);
-    in_q.changed.wait(guard, [done] { return in_q.ended || done(); });
+    wait_for_feed(in_q.changed, guard, [done] { return in_q.ended || done(); });
 }
 
 void with_reader_lock(void (*change)()) {

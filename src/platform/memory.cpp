@@ -8,6 +8,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten/heap.h>
 #elif defined(__APPLE__)
 #include <sys/sysctl.h>
 #include <sys/types.h>
@@ -34,7 +36,12 @@ void free_large(void* block) {
 
 #else
 
-#if defined(__APPLE__)
+#if defined(__EMSCRIPTEN__)
+
+// The browser's memory is the wasm heap, grown up to its set maximum.
+int64_t physical_memory_bytes() { return int64_t(emscripten_get_heap_max()); }
+
+#elif defined(__APPLE__)
 
 int64_t physical_memory_bytes() {
     int64_t bytes = 0;

@@ -4,6 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
+// The largest transposition table in megabytes the build can hold: a browser's wasm heap ends
+// at 2 GB (see cmake/wasm.cmake), and half of it is the table's at most.
+#if defined(__EMSCRIPTEN__)
+constexpr int64_t LARGEST_TABLE_MB = 1024;
+#else
+constexpr int64_t LARGEST_TABLE_MB = 65536;
+#endif
+
 // The machine's physical memory in bytes, 0 when the system does not say.
 int64_t physical_memory_bytes();
 

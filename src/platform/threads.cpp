@@ -71,6 +71,15 @@ void join_large_stack_thread(LargeStackThread* thread) {
 
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+// A wasm thread's stack holds only what the program addresses (the calls themselves are on the
+// browser's own stack), and it is taken from the heap: a few megabytes are plenty.
+constexpr size_t WASM_STACK_BYTES = size_t(4) << 20;
+size_t thread_stack_bytes(size_t) { return WASM_STACK_BYTES; }
+#else
+size_t thread_stack_bytes(size_t asked) { return asked; }
+#endif
+
 void* run_body(void* body) {
     reinterpret_cast<void (*)()>(body)();
     return nullptr;
@@ -82,7 +91,7 @@ bool run_on_large_stack(void (*body)(), size_t stack_bytes) {
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) != 0) return false;
     pthread_t thread;
-    const bool made = pthread_attr_setstacksize(&attr, stack_bytes) == 0 &&
+    const bool made = pthread_attr_setstacksize(&attr, thread_stack_bytes(stack_bytes)) == 0 &&
                       pthread_create(&thread, &attr, run_body, reinterpret_cast<void*>(body)) == 0;
     pthread_attr_destroy(&attr);
     if (made) pthread_join(thread, nullptr);
@@ -112,7 +121,7 @@ LargeStackThread* start_large_stack_thread(void (*body)(void*), void* arg, size_
         delete t;
         return nullptr;
     }
-    const bool made = pthread_attr_setstacksize(&attr, stack_bytes) == 0 &&
+    const bool made = pthread_attr_setstacksize(&attr, thread_stack_bytes(stack_bytes)) == 0 &&
                       pthread_create(&t->handle, &attr, run_with_arg, t) == 0;
     pthread_attr_destroy(&attr);
     if (!made) {
@@ -130,9 +139,21 @@ void join_large_stack_thread(LargeStackThread* thread) {
 #endif
 
 int hardware_threads() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return 1;
+#endif
     const unsigned n = std::thread::hardware_concurrency();
     return n ? int(n) : 1;
 }
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+
+// A browser build without threads: one after the other.
+void run_in_parallel(int count, const std::function<void(int)>& task) {
+    for (int i = 0; i < count; i++) task(i);
+}
+
+#else
 
 void run_in_parallel(int count, const std::function<void(int)>& task) {
     std::vector<std::thread> others;
@@ -148,3 +169,5 @@ void run_in_parallel(int count, const std::function<void(int)>& task) {
     for (int i : refused) task(i);
     for (std::thread& t : others) t.join();
 }
+
+#endif

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/types.h"
+#include "platform/line_feed.h"
 #include "search/limits.h"
 #include "search/thread_state.h"
 #include "search/timeman.h"
@@ -33,6 +34,7 @@ inline bool search_interrupted() {
     } else if (NODECOUNT >= search_node_limit) {
         TIMEOUT = 1;
     } else if ((++search_visits & (CLOCK_CHECK_INTERVAL - 1)) == 0) {
+        let_messages_in();
         if (time_must_stop() || STOP_REQUESTED.load(std::memory_order_relaxed) ||
             LAST_ITERATION_FINISHED.load(std::memory_order_relaxed))
             TIMEOUT = 1;

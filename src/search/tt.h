@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/types.h"
+#include "platform/memory.h"
 #include "platform/prefetch.h"
 #include "platform/threads.h"
 
@@ -54,7 +55,7 @@ struct TTSlot {
 static_assert(sizeof(TTSlot) == 32, "the sizing rule counts 32-byte entries");
 
 constexpr int64_t MIN_MEM_MB = 1;
-constexpr int64_t MAX_MEM_MB = 65536;
+constexpr int64_t MAX_MEM_MB = LARGEST_TABLE_MB;
 
 extern TTSlot* TT;
 extern int64_t core;
