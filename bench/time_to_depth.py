@@ -1,30 +1,35 @@
 #!/usr/bin/env python3
-"""Time to a fixed depth with a number of threads, over the first positions of an EPD file.
+"""Time to a fixed depth, nodes and speed with a number of threads, over a fixed set of positions.
 
-    bench/time_to_depth.py QUILL [--other QUILL2 ...] [--threads 1,4] [--depth 14] [--count 10]
-                           [--rounds 3] [--hash MB] [--verbose] [EPD]
+    bench/time_to_depth.py QUILL [--other ENGINE ...] [--threads 1,2,4,8] [--depth 13]
+                           [--count 10] [--rounds 3] [--cpus 0-3] [--hash MB] [--verbose] [EPD]
 
-Each position is searched with "ucinewgame" (an empty table) before it; the thread counts (and
-the binaries, with --other) are alternated position by position, so that all see the same load
-of a shared machine. Prints the sum of the wall times of each binary and thread count (median
-over the rounds), each binary's ratio of its first thread count to the others, and with
---other each other binary's time as a multiple of the first binary's at the same thread count.
+EPD defaults to bench/middlegames.epd. Each position is searched with "ucinewgame" (an empty
+table) before it; the thread counts (and the engines, with --other: another Quill or Debian's
+stockfish) are alternated position by position, so that all see the same load of a shared
+machine. --cpus pins every engine to those cores with taskset (give the engines cores nobody
+else uses). For every position the least of the rounds counts. Prints for each engine and
+thread count the total time, nodes and nodes per second, then against the first thread count
+the geometric mean over the positions of the time-to-depth ratio (with its range), of the
+nodes ratio and of the nps ratio; with --other each engine's time against the first engine's
+at the same thread count.
 """
 import argparse
+import math
 import os
-import statistics
 import subprocess
 import time
 
+here = os.path.dirname(os.path.abspath(__file__))
 parser = argparse.ArgumentParser()
 parser.add_argument("quill")
-parser.add_argument("--other", action="append", default=[], help="a binary to alternate with the first (repeatable)")
-parser.add_argument("epd", nargs="?",
-                    default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "wac.epd"))
-parser.add_argument("--threads", default="1,4")
-parser.add_argument("--depth", type=int, default=14)
+parser.add_argument("--other", action="append", default=[], help="an engine to alternate with the first (repeatable)")
+parser.add_argument("epd", nargs="?", default=os.path.join(here, "middlegames.epd"))
+parser.add_argument("--threads", default="1,2,4,8")
+parser.add_argument("--depth", type=int, default=13)
 parser.add_argument("--count", type=int, default=10)
 parser.add_argument("--rounds", type=int, default=3)
+parser.add_argument("--cpus", help="run every engine under taskset -c CPUS")
 parser.add_argument("--hash", type=int, help="table size in MB (default: the engine's)")
 parser.add_argument("--verbose", action="store_true", help="a line for every search")
 args = parser.parse_args()
@@ -41,8 +46,13 @@ counts = [int(t) for t in args.threads.split(",")]
 
 class Engine:
     def __init__(self, path, threads):
-        self.p = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.send(f"uci\nsetoption name Threads value {threads}\nsetoption name OwnBook value false")
+        cmd = (["taskset", "-c", args.cpus] if args.cpus else []) + [path]
+        self.p = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.send("uci")
+        self.wait("uciok")
+        self.send(f"setoption name Threads value {threads}")
+        if "stockfish" not in os.path.basename(path):
+            self.send("setoption name OwnBook value false")
         if args.hash:
             self.send(f"setoption name Hash value {args.hash}")
         self.send("isready")
@@ -52,29 +62,43 @@ class Engine:
         self.p.stdin.write(text + "\n")
         self.p.stdin.flush()
 
-    def wait(self, word):
+    def wait(self, word, seen=None):
         while True:
             line = self.p.stdout.readline()
             if not line:
                 raise SystemExit("engine ended")
+            if seen is not None:
+                seen.append(line)
             if line.startswith(word):
                 return line
 
     def search(self, fen, depth):
+        """Seconds to the bestmove, the nodes of the last info line and the best move."""
         self.send(f"ucinewgame\nposition fen {fen}\nisready")
         self.wait("readyok")
         t0 = time.monotonic()
         self.send(f"go depth {depth}")
-        best = self.wait("bestmove").split()[1]
-        return time.monotonic() - t0, best
+        lines = []
+        best = self.wait("bestmove", lines).split()[1]
+        seconds = time.monotonic() - t0
+        nodes = 0
+        for line in lines:
+            words = line.split()
+            if words[:1] == ["info"] and "nodes" in words:
+                nodes = int(words[words.index("nodes") + 1])
+        return seconds, nodes, best
 
     def close(self):
         self.send("quit")
         self.p.wait()
 
 
+def geomean(values):
+    return math.exp(sum(math.log(v) for v in values) / len(values))
+
+
 binaries = [args.quill] + args.other
-runs = [(b, t) for t in counts for b in range(len(binaries))]  # (binary's number, threads)
+runs = [(b, t) for t in counts for b in range(len(binaries))]  # (engine's number, threads)
 
 
 def name(run):
@@ -83,30 +107,41 @@ def name(run):
 
 
 engines = {run: Engine(binaries[run[0]], run[1]) for run in runs}
-sums = {run: [] for run in runs}
+best = {}  # (run, position) -> (seconds, nodes), the least time of the rounds
 for r in range(args.rounds):
-    total = {run: 0.0 for run in runs}
     for i, fen in enumerate(fens):
         for run in runs:
-            s, best = engines[run].search(fen, args.depth)
-            total[run] += s
+            s, nodes, move = engines[run].search(fen, args.depth)
+            if (run, i) not in best or s < best[(run, i)][0]:
+                best[(run, i)] = (s, nodes)
             if args.verbose:
-                print(f"round {r + 1} position {i + 1:2} {name(run)}: {s:7.3f} s {best}", flush=True)
-    for run in runs:
-        sums[run].append(total[run])
-    print(f"round {r + 1}: " + ", ".join(f"{name(run)} {total[run]:.2f} s" for run in runs), flush=True)
+                print(f"round {r + 1} position {i + 1:2} {name(run)}: {s:7.3f} s {nodes:10} nodes {move}", flush=True)
+    print(f"round {r + 1} done", flush=True)
 for e in engines.values():
     e.close()
-med = {run: statistics.median(sums[run]) for run in runs}
-if len(binaries) > 1:
-    for b, path in enumerate(binaries):
+
+load = os.getloadavg()[0]
+pinned = f", pinned to cpus {args.cpus}" if args.cpus else ""
+print(f"depth {args.depth}, {len(fens)} positions of {os.path.basename(args.epd)}, least of {args.rounds} rounds{pinned}, "
+      f"load average {load:.1f} on {os.cpu_count()} cpus")
+for b, path in enumerate(binaries):
+    if len(binaries) > 1:
         print(f"#{b + 1}: {path}")
-print(f"depth {args.depth}, {len(fens)} positions, median of {args.rounds} rounds: " +
-      ", ".join(f"{name(run)} {med[run]:.2f} s" for run in runs))
+for run in runs:
+    secs = sum(best[(run, i)][0] for i in range(len(fens)))
+    nodes = sum(best[(run, i)][1] for i in range(len(fens)))
+    print(f"{name(run):>16}: {secs:8.2f} s {nodes:12} nodes {nodes / secs / 1000:8.0f} knps")
+print(f"{'':>16}  {'time to depth':>24} {'nodes':>7} {'nps':>7}   (vs {counts[0]} thread(s), geometric mean)")
 for b in range(len(binaries)):
-    label = "" if len(binaries) == 1 else f"#{b + 1}, "
     for t in counts[1:]:
-        print(f"time to depth, {label}{counts[0]} vs {t} threads: {med[(b, counts[0])] / med[(b, t)]:.2f}x shorter")
+        base, run = (b, counts[0]), (b, t)
+        speedup = [best[(base, i)][0] / best[(run, i)][0] for i in range(len(fens))]
+        nodes = [best[(run, i)][1] / max(1, best[(base, i)][1]) for i in range(len(fens))]
+        nps = [(best[(run, i)][1] / best[(run, i)][0]) / (best[(base, i)][1] / best[(base, i)][0])
+               for i in range(len(fens))]
+        print(f"{name(run):>16}: {geomean(speedup):6.2f}x ({min(speedup):.2f}-{max(speedup):.2f}) faster "
+              f"{geomean(nodes):6.2f}x {geomean(nps):6.2f}x")
 for b in range(1, len(binaries)):
     for t in counts:
-        print(f"time to depth at {t} threads, #{b + 1} against #1: {med[(b, t)] / med[(0, t)]:.2f}x the time")
+        ratio = geomean([best[((b, t), i)][0] / best[((0, t), i)][0] for i in range(len(fens))])
+        print(f"time to depth at {t} threads, #{b + 1} against #1: {ratio:.2f}x the time (geometric mean)")
