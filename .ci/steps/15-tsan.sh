@@ -51,6 +51,27 @@ go wtime 2000 btime 2000
 sleep 0.2
 quit
 END
+# the answer comes before the helpers are idle: what follows it at once meets helpers ending
+session uci-after-bestmove <<'END'
+uci
+setoption name Threads value 8
+position startpos moves e2e4 e7e5
+go movetime 200
+sleep 0.2
+position startpos moves e2e4 e7e5 g1f3
+ucinewgame
+go movetime 100
+sleep 0.12
+setoption name Hash value 8
+go wtime 1 btime 1
+position startpos moves d2d4
+go movetime 100
+sleep 0.12
+setoption name Threads value 3
+go movetime 100
+sleep 0.12
+quit
+END
 session xboard <<'END'
 xboard
 protover 2

@@ -4,6 +4,6 @@
 thread_local Bitboard BOARD[BOARD_WORDS];
 thread_local uint64_t BINDEX[64];
 int SOM;
-int PLY;
+thread_local int PLY;
 thread_local uint64_t Hash_Stack[MAX_PLY];
 thread_local uint64_t NODECOUNT;

@@ -96,12 +96,12 @@ static_assert((make_move(4, 6, 6, KING, KING, EMPTY, 0) & 0x3FFC0000ULL) == 0x21
 static_assert((make_move(36, 43, 35, PAWN, PAWN, PAWN, 0) & 0x3FFC0000ULL) == 0x8880000ULL);
 
 // The position of the program and the game record. Every search thread has its own position,
-// key stack and node counter (the command loop's are the game's); SOM and PLY are the game's,
-// shared, and change only between searches.
+// key stack, ply and node counter (the command loop's are the game's: a helper still ending its
+// search may read its own while the game goes on); SOM is the game's, shared.
 extern thread_local Bitboard BOARD[BOARD_WORDS];
 extern thread_local uint64_t BINDEX[64];
 extern int SOM;
-extern int PLY;
+extern thread_local int PLY;
 extern thread_local uint64_t Hash_Stack[MAX_PLY];
 extern thread_local uint64_t NODECOUNT;
 

@@ -231,12 +231,14 @@ void iterate(Deepening& d, int helper, HelperResult* own) {
 
 }  // namespace
 
-Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_limit, int& score) {
+Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_limit, bool wake_helpers,
+            int& score) {
     Deepening d = start_deepening(side, last_move, list, n, first, depth_limit);
     set_single_move(completed_line, first);
-    start_helpers(side, depth_limit, last_move);
+    start_helpers(side, depth_limit, last_move, wake_helpers);
     iterate(d, 0, nullptr);
-    stop_helpers();
+    // the answer does not wait for the helpers: they end on their own, joined by the next search
+    end_helpers();
     // a helper that finished a deeper iteration has the better move
     take_over_deeper(d);
     score = d.score;

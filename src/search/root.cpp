@@ -14,8 +14,13 @@
 
 namespace {
 
+// Below this budget (seconds) the helpers stay asleep: waking them costs more than they bring,
+// and with more threads than cores their wake-up would delay the answer.
+constexpr double HELPERS_MIN_BUDGET = 0.025;
+
 // The search proper, once the limits are installed: the move, and in score the root score.
-Move choose_move(int side, Move last_move, int depth_limit, int& score, bool& book) {
+// wake_helpers: the helpers search too.
+Move choose_move(int side, Move last_move, int depth_limit, bool wake_helpers, int& score, bool& book) {
     Move list[MAX_MOVES];
     Move first = 0;
     const int n = root_moves(side, last_move, list, first);
@@ -47,12 +52,14 @@ Move choose_move(int side, Move last_move, int depth_limit, int& score, bool& bo
         set_single_move(completed_line, first);
         return search_lines(side, depth_limit, last_move, list, n, first, lines, score);
     }
-    return deepen(side, last_move, list, n, first, depth_limit, score);
+    return deepen(side, last_move, list, n, first, depth_limit, wake_helpers, score);
 }
 
 }  // namespace
 
 SearchResult search_root(int side, Move last_move, const SearchLimits& limits) {
+    // the last search's helpers read the limits and the table until they are idle
+    join_helpers();
     running_limits = limits;
     const int depth_limit = std::min(limits.depth, search_depth_cap);
     // the node limit holds for this search only; alphabeta called on its own has none
@@ -62,8 +69,8 @@ SearchResult search_root(int side, Move last_move, const SearchLimits& limits) {
     const bool weakened = strength_weakened(limits.strength_elo) && !limits.analysis_lines;
     const double share = weakened ? strength_move_share(strength_params(limits.strength_elo), strength_rng()) : 1.0;
     // a ponder search has no budget until its hit brings one
-    time_start(limits.ponder ? UNLIMITED_BUDGET : limits.budget, limits.ponder ? 0 : limits.optimum, share,
-               style_optimum_scale(limits.style));
+    const double budget = limits.ponder ? UNLIMITED_BUDGET : limits.budget;
+    time_start(budget, limits.ponder ? 0 : limits.optimum, share, style_optimum_scale(limits.style));
     TIMEOUT = 0;
     search_visits = 0;
     SELDEPTH = 0;
@@ -76,7 +83,7 @@ SearchResult search_root(int side, Move last_move, const SearchLimits& limits) {
 
     SearchResult r;
     r.score = -INF;
-    r.best = choose_move(side, last_move, depth_limit, r.score, r.from_book);
+    r.best = choose_move(side, last_move, depth_limit, budget * share >= HELPERS_MIN_BUDGET, r.score, r.from_book);
     search_node_limit = UINT64_MAX;
     if (r.best && !r.from_book) update_elapsed();
     r.depth = completed_depth;

@@ -57,4 +57,6 @@ Move weakened_search(int side, int depth_limit, Move last_move, const Move* list
 // The main thread's iterative deepening over the root list, with the helpers beside it (they
 // run helper_rootsearch): the move of the last iteration finished, by this thread or a helper
 // (taken over), and in score the last iteration's score.
-Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_limit, int& score);
+// wake_helpers: the helpers search beside it (else they sleep through this search).
+Move deepen(int side, Move last_move, Move* list, int n, Move first, int depth_limit, bool wake_helpers,
+            int& score);

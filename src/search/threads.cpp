@@ -11,7 +11,9 @@
 #include "board/castling.h"
 #include "platform/threads.h"
 #include "search/killers.h"
+#include "search/limits.h"
 #include "search/search_state.h"
+#include "search/timeman.h"
 #include "search/tt.h"
 
 thread_local bool SEARCH_HELPER = false;
@@ -36,7 +38,7 @@ struct Job {
     uint64_t bindex[64];
     uint64_t hash_stack[MAX_PLY];
     CastlingLayout castling;
-    int side = WHITE, depth_limit = 0;
+    int side = WHITE, depth_limit = 0, ply = 0;
     Move last_move = 0;
 };
 
@@ -46,6 +48,7 @@ std::vector<HelperSlot*> helpers;
 Job job;
 uint64_t job_number = 0;     // raised for every search
 int running = 0;             // helpers still searching the current job
+bool counting = false;       // the helpers' nodes of the last job are not yet in NODECOUNT
 bool quitting = false;       // helpers numbered above keep end
 int keep = 0;
 // how many threads search each iteration now, and the main thread's
@@ -71,6 +74,7 @@ void helper_main(void* arg) {
             std::memcpy(BINDEX, job.bindex, sizeof BINDEX);
             std::memcpy(Hash_Stack, job.hash_stack, sizeof Hash_Stack);
             CASTLING = job.castling;
+            PLY = job.ply;
             mine.side = job.side;
             mine.depth_limit = job.depth_limit;
             mine.last_move = job.last_move;
@@ -116,6 +120,7 @@ void shrink_to(size_t n) {
 }  // namespace
 
 void set_search_threads(int n) {
+    join_helpers();
     n = n < 1 ? 1 : n > MAX_SEARCH_THREADS ? MAX_SEARCH_THREADS : n;
     const size_t want = size_t(n - 1);
     shrink_to(want);
@@ -136,9 +141,13 @@ void set_search_threads(int n) {
 
 int search_threads() { return int(helpers.size()) + 1; }
 
-void end_search_threads() { shrink_to(0); }
+void end_search_threads() {
+    join_helpers();
+    shrink_to(0);
+}
 
-void start_helpers(int side, int depth_limit, Move last_move) {
+void start_helpers(int side, int depth_limit, Move last_move, bool wake) {
+    join_helpers();
     // nothing of an earlier search may reach this one, whatever the pool's size then
     LAST_ITERATION_FINISHED.store(false);
     SEARCH_ENDED.store(false);
@@ -148,7 +157,7 @@ void start_helpers(int side, int depth_limit, Move last_move) {
         DEEPEST_FINISHED.store(0);
     }
     main_iteration.store(0);
-    if (helpers.empty()) return;
+    if (helpers.empty() || !wake) return;
     {
         std::lock_guard<std::mutex> guard(pool_lock);
         std::memcpy(job.board, BOARD, sizeof BOARD);
@@ -156,20 +165,28 @@ void start_helpers(int side, int depth_limit, Move last_move) {
         std::memcpy(job.hash_stack, Hash_Stack, sizeof Hash_Stack);
         job.castling = CASTLING;
         job.side = side;
+        job.ply = PLY;
         job.depth_limit = depth_limit;
         job.last_move = last_move;
         for (HelperSlot* h : helpers) h->nodes.store(0, std::memory_order_relaxed);
         running = int(helpers.size());
+        counting = true;
         job_number++;
     }
     pool_changed.notify_all();
 }
 
-void stop_helpers() {
+void end_helpers() {
+    if (!helpers.empty()) SEARCH_ENDED.store(true);
+}
+
+void join_helpers() {
     if (helpers.empty()) return;
     SEARCH_ENDED.store(true);
     std::unique_lock<std::mutex> guard(pool_lock);
+    if (running == 0 && !counting) return;
     pool_changed.wait(guard, [] { return running == 0; });
+    counting = false;
     // from here on NODECOUNT alone is the search's count
     for (HelperSlot* h : helpers) NODECOUNT += h->nodes.exchange(0, std::memory_order_relaxed);
     // a helper's finished last iteration must not end the next search
@@ -185,7 +202,8 @@ uint64_t helper_nodes() {
 
 bool helper_stop_requested() {
     own_slot->nodes.store(NODECOUNT, std::memory_order_relaxed);
-    return SEARCH_ENDED.load(std::memory_order_relaxed);
+    return SEARCH_ENDED.load(std::memory_order_relaxed) || STOP_REQUESTED.load(std::memory_order_relaxed) ||
+           time_limit_passed();
 }
 
 void enter_iteration(int iteration) {

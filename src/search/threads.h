@@ -25,18 +25,23 @@ void end_search_threads();
 // clock; helper is its number, 1 and up.
 void helper_rootsearch(int side, int depth_limit, Move last_move, int helper);
 
-// Main thread, inside the root search: hand the position to the helpers and start them; stop
-// them and wait until every one is idle again.
-void start_helpers(int side, int depth_limit, Move last_move);
-void stop_helpers();
+// Main thread, inside the root search: hand the position to the helpers and start them (wake
+// false: they sleep through this search), after joining those of the last search. end_helpers asks them to stop and returns at once: the main
+// thread answers with its move while they wind down, and join_helpers waits until every one is
+// idle again. Every change to what the helpers read (the table, the pool, the next search) joins
+// them first; a helper still ending reads only its own position, ply and the shared table.
+void start_helpers(int side, int depth_limit, Move last_move, bool wake = true);
+void end_helpers();
+void join_helpers();
 
-// Nodes the helpers have counted in this search so far; stop_helpers adds them to NODECOUNT.
+// Nodes the helpers have counted in this search so far; join_helpers adds them to NODECOUNT.
 uint64_t helper_nodes();
 // The search's node count over all threads.
 inline uint64_t search_node_count() { return NODECOUNT + helper_nodes(); }
 
 // A helper's stop test, made where the main thread reads the clock: publishes the helper's node
-// count and answers whether the main thread has ended the search.
+// count and answers whether the search is over: ended by the main thread, stopped from outside
+// or past its hard limit, whichever the helper sees first.
 bool helper_stop_requested();
 
 // The iterations. Every thread of a threaded search marks the iteration it searches; a helper

@@ -3,6 +3,7 @@
 #include "search/timeman.h"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 #include "search/limits.h"
@@ -119,6 +120,16 @@ double origin = 0;  // seconds after start from which a fixed budget counts (a p
 double share = 1;   // of every plan, the part this search takes (a weakened level's)
 double optimum_scale = 1;  // of every plan's optimum, the part this search aims at (its style's)
 
+// limit on the clock itself, for time_limit_passed
+std::atomic<SearchClock::rep> deadline{std::numeric_limits<SearchClock::rep>::max()};
+
+void publish_deadline() {
+    // an unlimited budget stays far from the clock's range
+    const auto after = std::chrono::duration<double>(std::min(limit, 1e7));
+    deadline.store((start + std::chrono::duration_cast<SearchClock::duration>(after)).time_since_epoch().count(),
+                   std::memory_order_relaxed);
+}
+
 // A ponder hit from the reader, taken up by the search at its next clock test.
 std::atomic<bool> hit_pending{false};
 std::mutex hit_lock;
@@ -135,11 +146,13 @@ bool take_up_hit() {
         origin = 0;
         limit = std::min(hit_plan.maximum * share, search_time_cap);
         policy_replan({std::min(hit_plan.optimum * share * optimum_scale, limit), limit});
+        publish_deadline();
         return elapsed >= policy_target();
     }
     // a hit that waited in the queue came before the search started
     origin = std::max(0.0, std::chrono::duration<double>(hit_time - start).count());
     limit = origin + hit_plan.maximum * share;
+    publish_deadline();
     return false;
 }
 
@@ -152,6 +165,7 @@ void time_start(double budget, double optimum, double plan_share, double plan_op
     share = plan_share;
     optimum_scale = plan_optimum_scale;
     limit = std::min(budget * share, search_time_cap);
+    publish_deadline();
     policy_start({optimum > 0 ? std::min(optimum * share * optimum_scale, limit) : 0.0, limit});
 }
 
@@ -166,6 +180,10 @@ bool time_must_stop() {
     update_elapsed();
     if (hit_pending.load(std::memory_order_relaxed) && take_up_hit()) return true;
     return elapsed >= limit;
+}
+
+bool time_limit_passed() {
+    return SearchClock::now().time_since_epoch().count() >= deadline.load(std::memory_order_relaxed);
 }
 
 void ponder_hit(SearchClock::time_point now, TimePlan plan) {

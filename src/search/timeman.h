@@ -62,6 +62,10 @@ bool may_start_iteration();
 void time_iteration_done(Move best, int score);
 // The budget is spent (read by the main thread at its clock tests; updates elapsed).
 bool time_must_stop();
+// The hard limit has passed, read by any thread: the helpers test it too, so that on a machine
+// with more threads than cores they leave the cores to the main thread when its time is up,
+// without waiting for it to be scheduled and end them.
+bool time_limit_passed();
 // From the reader thread: the move pondered on was played at now. A clock plan then holds as
 // if the search had begun on the engine's own time, so the time pondered counts towards the
 // move and the search may end at once; a fixed budget (no optimum) counts from now (or from
