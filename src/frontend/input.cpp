@@ -42,6 +42,13 @@ bool react(const std::string& raw) {
     return in_q.table->react(word, arg) == Heard::Taken;
 }
 
+// The input has ended while table's search runs (with the lock held).
+void meet_end(const ListenTable& table) {
+    const AtEnd end = table.at_end();
+    if (end == AtEnd::Stops || end == AtEnd::Quits) stop_search();
+    if (end == AtEnd::Quits || end == AtEnd::Finishes) quit_after_search();
+}
+
 void line_read(const std::string& raw) {
     std::lock_guard<std::mutex> guard(in_q.lock);
     if (!react(raw)) in_q.lines.push_back(raw);
@@ -51,11 +58,7 @@ void line_read(const std::string& raw) {
 void input_ended() {
     std::lock_guard<std::mutex> guard(in_q.lock);
     in_q.ended = true;
-    if (in_q.table) {
-        const AtEnd end = in_q.table->at_end();
-        if (end != AtEnd::Runs) stop_search();
-        if (end == AtEnd::Quits) quit_after_search();
-    }
+    if (in_q.table) meet_end(*in_q.table);
     in_q.changed.notify_all();
 }
 
@@ -115,17 +118,13 @@ void listen(const ListenTable& table) {
     STOP_REQUESTED = false;
     in_q.table = &table;
     in_q.stopped = false;
+    if (in_q.quitting) stop_search();  // from an earlier search
     // what is already waiting meets the search as if it came now
     for (auto it = in_q.lines.begin(); it != in_q.lines.end();) {
         if (react(*it)) it = in_q.lines.erase(it);
         else ++it;
     }
-    if (in_q.quitting) stop_search();
-    if (in_q.ended) {
-        const AtEnd end = table.at_end();
-        if (end != AtEnd::Runs) stop_search();
-        if (end == AtEnd::Quits) quit_after_search();
-    }
+    if (in_q.ended) meet_end(table);
 }
 
 bool stop_listening() {

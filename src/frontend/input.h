@@ -30,7 +30,8 @@ enum class Heard {
 enum class AtEnd {
     Runs,   // the search goes on to its own end
     Stops,  // the search ends; the loop then meets the end of the input
-    Quits,  // the search ends and its result is dropped: the program ends
+    Quits,  // the search ends, and the program ends once the protocol is done with it
+    Finishes,  // the search runs to its own end, then the program ends
 };
 
 // The words one kind of search listens for. The reader calls react with the first two words of

@@ -131,15 +131,15 @@ TEST(UciGo, EveryClockAnswers) {
 }
 
 // A count far too deep to finish: "stop" abandons it (nothing is printed, the engine answers
-// at once), "quit" and the end of input end the program.
-TEST(UciDuringSearch, StopQuitAndEndOfInputEndADeepPerft) {
+// at once); "quit" and the end of input wait for a count, which then ends the program.
+TEST(UciDuringSearch, StopEndsADeepPerftQuitAndEndOfInputLetItFinish) {
     for (const char* end : {"stop", "quit", ""}) {
         SCOPED_TRACE(*end ? end : "end of input");
         PipedQuill q;
         q.send("uci");
         ASSERT_EQ(q.read_until("uciok").back(), "uciok");
         q.send("position startpos");
-        q.send("go perft 9");
+        q.send(std::string("stop") == end ? "go perft 9" : "go perft 5");
         q.send("isready");
         ASSERT_EQ(q.read_until("readyok").back(), "readyok");  // answered during the count
         const auto asked = Clock::now();
@@ -151,12 +151,15 @@ TEST(UciDuringSearch, StopQuitAndEndOfInputEndADeepPerft) {
             EXPECT_LT(ms_since(asked), 2000);
             EXPECT_EQ(count_prefix(seen, "Nodes searched"), 0u);
             q.send("quit");
-        } else if (*end) {
-            q.send(end);
-        } else {
-            q.close_input();
+            EXPECT_EQ(q.wait_exit(2000), 0);
+            continue;
         }
+        if (*end) q.send(end);
+        else q.close_input();
+        const std::vector<std::string> seen = q.read_for(30000);
         EXPECT_EQ(q.wait_exit(2000), 0);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), "Nodes searched: 4865609");
     }
 }
 
@@ -268,8 +271,8 @@ TEST(UciOptions, ValuesOutsideTheirRangeSayWhatWasTaken) {
     EXPECT_EQ(after_uciok(r.out), expected);
 }
 
-// The end of input during a search ends it and the program at once, as "quit" does: nobody
-// is left to read the bestmove.
+// The end of input during a search ends it and the program at once, as "quit" does, after the
+// bestmove (a script on a pipe reads it).
 TEST(UciDuringSearch, EndOfInputEndsTheSearchAndTheProgramAtOnce) {
     for (const char* go : {"go movetime 5000", "go wtime 600000 btime 600000", "go infinite", "go ponder movetime 5000"}) {
         SCOPED_TRACE(go);
@@ -280,7 +283,11 @@ TEST(UciDuringSearch, EndOfInputEndsTheSearchAndTheProgramAtOnce) {
         ASSERT_EQ(q.read_until("info depth 5").back().rfind("info depth 5", 0), 0u);
         q.close_input();
         EXPECT_EQ(q.wait_exit(1000), 0);
-        EXPECT_EQ(count_prefix(q.read_for(0), "bestmove"), 0u);
+        // the search still answers, once
+        const std::vector<std::string> rest = q.read_for(0);
+        EXPECT_EQ(count_prefix(rest, "bestmove"), 1u);
+        ASSERT_FALSE(rest.empty());
+        EXPECT_EQ(rest.back().rfind("bestmove ", 0), 0u);
     }
 }
 

@@ -277,7 +277,7 @@ TEST(UciDuringSearch, QuitEndsTheProgramMidSearch) {
     ASSERT_EQ(q.read_until("info depth 5").back().rfind("info depth 5", 0), 0u);
     q.send("quit");
     EXPECT_EQ(q.wait_exit(5000), 0);
-    EXPECT_TRUE(bestmoves(q.read_for(0)).empty());
+    EXPECT_EQ(bestmoves(q.read_for(0)).size(), 1u);  // the search still answers
 }
 
 // A "go" during a search waits for that search's bestmove; "stop" and "isready" behind it are

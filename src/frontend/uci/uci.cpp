@@ -91,10 +91,11 @@ void set_search_moves(const std::vector<std::string>& texts, SearchLimits& limit
 }
 
 // "go perft N": the leaves below each root move, one "move: count" line each sorted by move,
-// a blank line and the total; no bestmove. "stop" abandons the count without a line, "quit"
-// (and the end of input) ends the program. False when the program is to end.
+// a blank line and the total; no bestmove. "stop" abandons the count without a line; "quit"
+// (and the end of input) ends the program once the count is printed. False when the program
+// is to end.
 bool uci_perft(int depth) {
-    listen_uci(GoSearch{});
+    listen_uci_perft();
     static RootMoveLeaves counts[MAX_MOVES];
     int n;
     {
@@ -103,8 +104,7 @@ bool uci_perft(int depth) {
         n = perft_divide(SOM, depth, last_move, counts, &STOP_REQUESTED);
     }
     stop_listening();
-    if (quit_pending()) return false;
-    if (n < 0) return true;
+    if (n < 0) return !quit_pending();
     std::vector<std::pair<std::string, uint64_t>> lines;
     uint64_t total = depth < 1 ? 1 : 0;
     for (int i = 0; i < n; i++) {
@@ -119,10 +119,11 @@ bool uci_perft(int depth) {
     text += "\nNodes searched: " + std::to_string(total) + "\n";
     std::fputs(text.c_str(), stdout);  // one write, so a "readyok" cannot split it
     std::fflush(stdout);
-    return true;
+    return !quit_pending();
 }
 
-// Searches and prints the bestmove; false when "quit" came during the search. "go ponder"
+// Searches and prints the bestmove; false when "quit" came during the search (which it ends,
+// the bestmove still printed). "go ponder"
 // searches without a budget until "ponderhit" (then the go's own limits apply: a clock's
 // counting the time pondered, a fixed time counted from the hit) or "stop" (then the bestmove
 // comes at once).
@@ -140,9 +141,8 @@ bool uci_go(const char* args) {
     // a mate asked for and proven needs no "stop" (a ponder search still waits for its hit)
     wait_for_uci_answer(!result.from_book && mate_within(result.score, PLY, go.limits.mate_moves));
     stop_listening();
-    if (quit_pending()) return false;
-    print_bestmove(result);
-    return true;
+    print_bestmove(result);  // also before a "quit": every go gets its answer
+    return !quit_pending();
 }
 
 }  // namespace

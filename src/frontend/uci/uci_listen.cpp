@@ -20,7 +20,14 @@ struct Pondering {
 };
 Pondering pondering;
 
+// A search that answers only on request: "stop", "ponderhit" (or "quit", or the end of input).
+bool waits_for_request() { return until_stop || pondering.on; }
+
 Heard uci_react(const std::string& word, const std::string&) {
+    // a script's search that ends by itself (or was asked to end) runs out before its next
+    // line is read
+    if (reading_script() && (!waits_for_request() || search_stopped())) return Heard::Waits;
+    // the search stops and answers; then the program ends
     if (word == "quit") {
         stop_search();
         quit_after_search();
@@ -46,14 +53,34 @@ Heard uci_react(const std::string& word, const std::string&) {
     return Heard::Waits;
 }
 
-// A front end that went away reads no bestmove; a script's search runs out (or, waiting for a
-// "stop" that cannot come, ends).
+// The end of a pipe or a terminal ends the program as "quit" does; a script's search runs out
+// (or, waiting for a request that cannot come, ends).
 AtEnd uci_at_end() {
     if (!reading_script()) return AtEnd::Quits;
-    return until_stop ? AtEnd::Stops : AtEnd::Runs;
+    return waits_for_request() ? AtEnd::Stops : AtEnd::Runs;
 }
 
 const ListenTable UCI_SEARCH = {uci_react, uci_at_end};
+
+// "go perft": "stop" abandons the count; "quit" and the end of input let it finish, then end
+// the program. A script's lines wait for it.
+Heard perft_react(const std::string& word, const std::string&) {
+    if (reading_script()) return Heard::Waits;
+    if (word == "quit") quit_after_search();
+    if (word == "isready") {
+        std::fputs("readyok\n", stdout);
+        return Heard::Taken;
+    }
+    if (word == "stop") {
+        stop_search();
+        return Heard::Taken;
+    }
+    return Heard::Waits;
+}
+
+AtEnd perft_at_end() { return reading_script() ? AtEnd::Runs : AtEnd::Finishes; }
+
+const ListenTable UCI_PERFT = {perft_react, perft_at_end};
 
 }  // namespace
 
@@ -63,6 +90,8 @@ void listen_uci(const GoSearch& go) {
     pondering = {go.limits.ponder, go.limits.hit, go.until_stop_after_hit};
     listen(UCI_SEARCH);
 }
+
+void listen_uci_perft() { listen(UCI_PERFT); }
 
 void wait_for_uci_answer(bool proven) {
     if (proven) {
