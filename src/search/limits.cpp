@@ -1,12 +1,10 @@
-// The harness bounds, the lower rooms' settings and the stop flag.
+// The harness bounds, the table's size and the stop flag.
 #include "search/limits.h"
 
 #include <climits>
 #include <limits>
 
-int max_depth = DEFAULT_MAX_DEPTH;
 int max_mem_mb = DEFAULT_MAX_MEM_MB;
-int max_cores = 1;
 int search_depth_cap = INT_MAX;
 double search_time_cap = std::numeric_limits<double>::infinity();
 std::atomic<bool> STOP_REQUESTED{false};

@@ -1,6 +1,6 @@
 // What one search is asked to do: the one record a front end fills from its command and
-// hands to the root search (search/root.h). Also the bounds a harness may lower, the settings
-// the table and the threads are built with, and the one stop flag.
+// hands to the root search (search/root.h). Also the bounds a harness may lower, the table's
+// size setting, and the one stop flag.
 #pragma once
 
 #include <algorithm>
@@ -38,6 +38,9 @@ struct SearchLimits {
     int strength_elo = 0;
     // What searches below the root (search/style.h).
     Style style = Style::Classic;
+    // The game's half-move clock at the root (plies since the last capture or pawn move): the
+    // lines reported end where the fifty-move rule lets a draw be claimed.
+    int halfmove_clock = 0;
     // The root moves the search may choose from (move identities); none: every legal move.
     // Moves not legal in the position are ignored; when none is left, every move counts.
     int search_moves_count = 0;
@@ -49,11 +52,9 @@ struct SearchLimits {
 extern int search_depth_cap;
 extern double search_time_cap;
 
-// Settings the commands keep that the lower rooms read (none of them is a search's limit):
-// perft's depth, the table's size, the threads asked for.
-extern int max_depth;
+// The table's size in megabytes ("memory", "Hash"), a setting the commands keep that the
+// table reads when it is built (search/tt.h); no search's limit.
 extern int max_mem_mb;
-extern int max_cores;
 
 // The mate a root score at game ply game_ply stands for, in moves: N when the side to move
 // mates in N, -N when it is mated in N, 0 when the score is no mate.

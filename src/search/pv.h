@@ -27,10 +27,8 @@ inline void pv_update(int dist, Move move) {
     PV_LENGTH[dist] = n + 1;
 }
 
-// The game's half-move clock at the position searched (plies since the last capture or pawn
-// move), kept by the game record: a printed line ends at the move after which a draw by the
-// fifty-move rule can be claimed.
-extern int HALFMOVE_CLOCK;
+// A printed line ends at the move after which a draw by the fifty-move rule can be claimed:
+// the half-move clock (plies since the last capture or pawn move) has reached this.
 constexpr int FIFTY_MOVE_CLAIM = 100;
 // The half-move clock after move: a capture or a pawn's move starts it again.
 inline int clock_after(int clock, Move move) {

@@ -12,6 +12,9 @@
 #include "search/threads.h"
 #include "search/tt.h"
 
+int best_score = 0;
+uint64_t search_node_limit = UINT64_MAX;
+
 namespace {
 
 // Below this budget (seconds) the helpers stay asleep: waking them costs more than they bring,

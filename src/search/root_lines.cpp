@@ -57,7 +57,7 @@ void set_checked_line(PvLine& line, Move first, const Move* below, int below_len
     keys[0] = BOARD[KEY_WORD];
     domove(BOARD, BINDEX, line.moves[0], side, 1, last_move);
     const int searched = std::min(below_length, PV_MAX - 1);
-    int clock = clock_after(HALFMOVE_CLOCK, line.moves[0]);
+    int clock = clock_after(running_limits.halfmove_clock, line.moves[0]);
     while (line.length < PV_MAX && clock < FIFTY_MOVE_CLAIM) {
         Move next = 0;
         if (line.length - 1 < searched) {

@@ -1,8 +1,10 @@
-// Every search thread's own state, and the flags the search threads use among themselves.
-// The command loop's thread is the main search thread; helpers (search/threads.h) each hold
-// the same state of their own. The position itself (BOARD, BINDEX, Hash_Stack) and NODECOUNT
-// are per thread too, declared with the board (board/types.h). Two more are private to their
-// units: the table's last probed entry (tt.cpp) and a helper's slot in the pool (threads.cpp).
+// Every search thread's own state, and the flags the search threads use among themselves, all
+// defined in thread_state.cpp. The command loop's thread is the main search thread; helpers
+// (search/threads.h) each hold the same state of their own. The position itself (BOARD,
+// BINDEX, Hash_Stack, the castling layout) and NODECOUNT are per thread too, declared with the
+// board (board/types.h). Caches private to their units stay there: the table's last probed
+// entry (tt.cpp), a helper's slot in the pool (threads.cpp), the evaluations' pawn tables and
+// the full style's move-ordering tables (full_search.cpp).
 #pragma once
 
 #include <atomic>

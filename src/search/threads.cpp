@@ -16,10 +16,6 @@
 #include "search/timeman.h"
 #include "search/tt.h"
 
-thread_local bool SEARCH_HELPER = false;
-std::atomic<bool> SEARCH_ENDED{false};
-std::atomic<bool> LAST_ITERATION_FINISHED{false};
-
 namespace {
 
 // Deep lines recurse far: the same room as the command loop's thread.

@@ -24,7 +24,6 @@ class SearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         init_engine_for_tests();
-        saved_depth = max_depth;
         saved_mem = max_mem_mb;
         limits = SearchLimits{};
         limits.budget = NO_TIME_LIMIT;
@@ -34,7 +33,6 @@ protected:
         NODECOUNT = 0;
     }
     void TearDown() override {
-        max_depth = saved_depth;
         if (max_mem_mb != saved_mem) {
             max_mem_mb = saved_mem;
             init_tt();
@@ -103,6 +101,5 @@ protected:
 
     // What the test's searches are asked with, but for their depth.
     SearchLimits limits;
-    int saved_depth = 0;
     int saved_mem = 0;
 };

@@ -14,6 +14,7 @@ int force_mode = 0;
 int engine_replied = 0;
 Move last_move = 0;
 bool position_set = false;
+int HALFMOVE_CLOCK = 0;
 
 namespace {
 
@@ -44,8 +45,7 @@ uint64_t key_before_newest(int n) {
 // cannot recur in a game that the fifty-move rule still lets run.
 void slide_down() {
     std::memmove(Hash_Stack, Hash_Stack + HISTORY_SLIDE, sizeof(uint64_t) * (PLY + 1 - HISTORY_SLIDE));
-    std::memmove(Killers, Killers + HISTORY_SLIDE, sizeof(Killers[0]) * (MAX_PLY - HISTORY_SLIDE));
-    std::memset(Killers + MAX_PLY - HISTORY_SLIDE, 0, sizeof(Killers[0]) * HISTORY_SLIDE);
+    slide_killers_down(HISTORY_SLIDE);
     PLY -= HISTORY_SLIDE;
     history_base += HISTORY_SLIDE;
 }
@@ -54,8 +54,7 @@ void slide_down() {
 void slide_up() {
     const int s = std::min(HISTORY_SLIDE, history_base);
     std::memmove(Hash_Stack + s, Hash_Stack, sizeof(uint64_t) * (PLY + 1));
-    std::memmove(Killers + s, Killers, sizeof(Killers[0]) * (MAX_PLY - s));
-    std::memset(Killers, 0, sizeof(Killers[0]) * s);
+    slide_killers_up(s);
     PLY += s;
     history_base -= s;
     for (int i = 0; i < s; i++) Hash_Stack[i] = key_before_newest(PLY - i);

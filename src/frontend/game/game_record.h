@@ -22,6 +22,11 @@ extern int engine_replied;
 extern Move last_move;
 extern bool position_set;
 
+// The half-move clock of the position on the board: plies since the last capture or pawn
+// move, kept as the game's moves are played and taken back. A search is handed it with its
+// request (SearchLimits::halfmove_clock).
+extern int HALFMOVE_CLOCK;
+
 // Plies played since the position was set up, however long the game (PLY is the window's).
 int game_ply();
 
