@@ -17,7 +17,6 @@
 #include "board/check.h"
 #include "eval/tables.h"
 #include "platform/sort.h"
-#include "search/killers.h"
 
 namespace {
 
@@ -196,11 +195,9 @@ inline void castlings(const Position& p, int rights, Emit emit) {
 constexpr int UNDER_PROMOTIONS[3] = {KNIGHT, ROOK, BISHOP};
 
 template <GenMode Mode, bool Sorted = true, bool Full = false>
-int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int side, Move last_move,
-             const QuietFirst& first = {}) {
+int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int side, Move last_move) {
     const Position p = make_position(board, bindex, side, Mode == GEN_LEGAL);
     const int rights = int(board[CASTLE_WORD]);
-    const Move killer1 = first.killer1, killer2 = first.killer2, counter = first.counter;
     int n = 0;
 
     // one pass per kind, each compiled for its kind
@@ -229,18 +226,9 @@ int generate(const Bitboard* board, const uint64_t* bindex, Move* moves, int sid
                 const int captured = Mode == GEN_QUIET ? EMPTY : int(bindex[to]);
                 const int arriving = (kind == PAWN && promotes(side, to)) ? QUEEN : kind;
                 Move m = make_move(from, to, to, kind, arriving, captured, rights);
-                int score;
-                if (Mode == GEN_CAPTURES || (Mode == GEN_LEGAL && captured != EMPTY)) {
-                    score = capture_score(captured, arriving);
-                } else if (Mode == GEN_QUIET && move_id(m) == killer1) {
-                    score = KILLER1_SCORE;
-                } else if (Mode == GEN_QUIET && move_id(m) == killer2) {
-                    score = KILLER2_SCORE;
-                } else if (Mode == GEN_QUIET && move_id(m) == counter) {
-                    score = COUNTER_SCORE;
-                } else {
-                    score = evalMove(arriving, to, side) - evalMove(kind, from, side);
-                }
+                const int score = Mode == GEN_CAPTURES || (Mode == GEN_LEGAL && captured != EMPTY)
+                                      ? capture_score(captured, arriving)
+                                      : evalMove(arriving, to, side) - evalMove(kind, from, side);
                 push(moves, n, with_score(m, score));
                 if constexpr (Full && kind == PAWN) {
                     if (arriving == QUEEN) {
@@ -311,19 +299,15 @@ int genmoves_attacks_unsorted(Move* moves, int side, Move last_move) {
     return generate<GEN_CAPTURES, false>(BOARD, BINDEX, moves, side, last_move);
 }
 
-QuietFirst quiet_first_moves(int ply, Move last_move) {
-    return {move_id(Killers[ply][0]), move_id(Killers[ply][1]),
-            move_id(CounterMoves[sq_from(last_move)][sq_to(last_move)])};
+// The last move only matters to en passant, which the quiet list does not hold.
+int genmoves_quiet(const Bitboard* board, const uint64_t* bindex, Move* moves, int side) {
+    if (CASTLING.full_rules) return generate<GEN_QUIET, true, true>(board, bindex, moves, side, 0);
+    return generate<GEN_QUIET>(board, bindex, moves, side, 0);
 }
 
-int genmoves_quiet(Bitboard* board, uint64_t* bindex, Move* moves, int side, const QuietFirst& first) {
-    // the last move only matters to en passant, which the quiet list does not hold
-    if (CASTLING.full_rules) return generate<GEN_QUIET, true, true>(board, bindex, moves, side, 0, first);
-    return generate<GEN_QUIET>(board, bindex, moves, side, 0, first);
-}
-
-int genmoves_quiet(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move, int ply) {
-    return genmoves_quiet(board, bindex, moves, side, quiet_first_moves(ply, last_move));
+int genmoves_quiet_unsorted(const Bitboard* board, const uint64_t* bindex, Move* moves, int side) {
+    if (CASTLING.full_rules) return generate<GEN_QUIET, false, true>(board, bindex, moves, side, 0);
+    return generate<GEN_QUIET, false>(board, bindex, moves, side, 0);
 }
 
 bool generates_quiet(const Bitboard* board, const uint64_t* bindex, int side, Move id) {

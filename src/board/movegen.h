@@ -1,28 +1,24 @@
 // The three move generators, the mate test and the list order.
+//
+// The board's one arrow up to a higher room: the move scores here, and the evaluation sums
+// make/unmake keep (makemove.h), read the evaluation's constant tables (eval/tables.h). The
+// order a search tries the moves in, killers and all, is the search's own.
 #pragma once
 
 #include "board/types.h"
 
 constexpr int CASTLE_SCORE = 10000;
 constexpr int EN_PASSANT_SCORE = 1500;
-constexpr int KILLER1_SCORE = 32000;
-constexpr int KILLER2_SCORE = 31999;
-constexpr int COUNTER_SCORE = 31998;
 
 int genmoves_general(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move);
 int genmoves_attacks(Move* moves, int side, Move last_move);
-int genmoves_quiet(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move, int ply);
-
-// The moves the quiet list scores first, in that order (KILLER1_SCORE, KILLER2_SCORE,
-// COUNTER_SCORE), as identities; a move only once, at its first place. Read once per node:
-// the search below it may change the tables.
-struct QuietFirst {
-    Move killer1, killer2, counter;
-};
-QuietFirst quiet_first_moves(int ply, Move last_move);
-int genmoves_quiet(Bitboard* board, uint64_t* bindex, Move* moves, int side, const QuietFirst& first);
-// Whether genmoves_quiet lists a move of this identity for side here (castling is not scored
-// as a killer and does not count).
+// The non-captures: pushes to the last rank and castling included, pseudo-legal, each scored
+// by the piece-square tables alone.
+int genmoves_quiet(const Bitboard* board, const uint64_t* bindex, Move* moves, int side);
+// The same list as generated, for a caller that scores some of its moves anew and sorts it.
+int genmoves_quiet_unsorted(const Bitboard* board, const uint64_t* bindex, Move* moves, int side);
+// Whether genmoves_quiet lists a move of this identity for side here (castling does not
+// count: a search keeps it at its own score, never puts it first as a killer).
 bool generates_quiet(const Bitboard* board, const uint64_t* bindex, int side, Move id);
 int checkmate(Bitboard* board, uint64_t* bindex, int side, Move last_move, int incheck);
 int cmp_move_desc(const Move* a, const Move* b);

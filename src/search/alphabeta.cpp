@@ -1,7 +1,8 @@
 // Alpha-beta, in the order a node runs: clock, repetition, extensions, clamp, razoring, table,
-// verified null move, internal iterative deepening, hash move, captures, quiet moves with
-// pruning and reductions, and with several threads the moves another thread is searching
-// deferred to the end. Every move goes through one body, search_move.
+// verified null move, internal iterative deepening, then the moves in the picker's order
+// (search/movepick.h): hash move, captures, quiet moves with pruning and reductions, and with
+// several threads the moves another thread is searching deferred to the end. Every move but
+// the hash move goes through one body, search_move.
 #include "search/alphabeta.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "search/killers.h"
 #include "search/limits.h"
 #include "search/make_legal.h"
+#include "search/movepick.h"
 #include "search/pv.h"
 #include "search/quiescence.h"
 #include "search/search_state.h"
@@ -168,8 +170,7 @@ inline bool cuts_off(Node& node, Move m, int score, bool quiet) {
 
 // The table's move, tested by making it (it may not even be pseudo-legal here): true at a
 // cut-off, the score in score.
-inline bool hash_move_cuts_off(Node& node, Move hash_move, int& score) {
-    const Move m = with_rights(move_id(hash_move), int(BOARD[CASTLE_WORD]));
+inline bool hash_move_cuts_off(Node& node, Move m, int& score) {
     if (!make_if_legal(m, node.side, node.last_move, node.key)) return false;  // an illegal one counts as none
     score = child(node, node.depth - 1, m, node.alpha, node.beta, node.null_ok);
     undomove(BOARD, BINDEX, m, node.side, 1, node.key);
@@ -181,19 +182,10 @@ inline bool hash_move_cuts_off(Node& node, Move hash_move, int& score) {
 // With several threads, a move another thread is searching right now waits until this
 // node's other moves are done (the first move is always searched at once): the threads then
 // spread over the node's moves instead of all searching the same subtree. A thread marks the
-// moves it searches here for the others to see.
-struct Deferral {
-    bool on;
-    int count;
-    Move moves[DEFER_ROOM];  // captures first, as they were found; none beyond the room
-};
-
-inline bool defer(Deferral& deferral, const Node& node, Move m) {
-    if (!deferral.on || !node.searched || deferral.count == DEFER_ROOM ||
-        !searched_elsewhere(searching_tag(node.key, m)))
-        return false;
-    deferral.moves[deferral.count++] = m;
-    return true;
+// moves it searches here for the others to see (deferring: the node does both).
+inline bool defer(bool deferring, MovePicker& pick, const Node& node, Move m) {
+    return deferring && node.searched && pick.stage() != MovePicker::Stage::DEFERRED &&
+           searched_elsewhere(searching_tag(node.key, m)) && pick.defer(m);
 }
 
 enum class Loop { CAPTURES, QUIETS };
@@ -204,7 +196,7 @@ enum class Loop { CAPTURES, QUIETS };
 // late_capture: a deferred capture, searched in the quiet loop as in its own.
 // One compiled body for both loops, out of line: two copies, each with a make and an unmake,
 // did not fit the instruction cache beside the rest of the node.
-[[gnu::noinline]] bool search_move(Loop loop, Node& node, const Deferral& deferral, Move m, bool late_capture,
+[[gnu::noinline]] bool search_move(Loop loop, Node& node, bool deferring, Move m, bool late_capture,
                                    int static_eval, int& score) {
     Bitboard* const board = BOARD;
     const int side = node.side, depth = node.depth;
@@ -234,10 +226,10 @@ enum class Loop { CAPTURES, QUIETS };
     }
     if (depth > 1) prefetch_tt(board[KEY_WORD]);
 
-    if (deferral.on) mark_searching(searching_tag(node.key, m));
+    if (deferring) mark_searching(searching_tag(node.key, m));
     score = pv_child(node, first_depth, m);
     if (research && score > node.alpha) score = child(node, node.asked_depth - 1, m, node.alpha, node.beta, node.null_ok);
-    if (deferral.on) unmark_searching(searching_tag(node.key, m));
+    if (deferring) unmark_searching(searching_tag(node.key, m));
     undomove(board, BINDEX, m, side, 1, node.key);
     return cuts_off(node, m, score, loop == Loop::QUIETS && !late_capture);
 }
@@ -302,59 +294,32 @@ int16_t alphabeta(int side, int asked_depth, int ply, Move last_move, int16_t al
         return int16_t(score);
 
     if (!hash_move && depth >= IID_MIN_DEPTH) hash_move = internal_deepening_move(node);
-    if (hash_move && hash_move_cuts_off(node, hash_move, score)) return int16_t(score);
-    const Move hash_id = move_id(hash_move);
-
-    Deferral deferral;
-    deferral.on = depth >= DEFER_MIN_DEPTH && search_threads() > 1;
-    deferral.count = 0;
+    MovePicker pick(side, last_move, ply, hash_move);
+    Move m = pick.next();
+    if (pick.stage() == MovePicker::Stage::HASH) {
+        if (hash_move_cuts_off(node, m, score)) return int16_t(score);
+        m = pick.next();
+    }
+    const bool deferring = depth >= DEFER_MIN_DEPTH && search_threads() > 1;
     node.guard = king_guard(board, side, in_check);
 
-    // captures
-    {
-        Move list[MAX_MOVES];
-        const int n = genmoves_attacks(list, side, last_move);
-        for (int i = 0; i < n; i++) {
-            if (TIMEOUT) return 0;
-            const Move m = list[i];
-            if (move_id(m) == hash_id || defer(deferral, node, m)) continue;
-            if (search_move(Loop::CAPTURES, node, deferral, m, true, 0, score)) return int16_t(score);
+    // only frontier futility pruning reads it, and never in check: taken at the first quiet move
+    bool eval_wanted = depth == 1 && node.quiet_ok;
+    int static_eval = 0;
+    for (; m; m = pick.next()) {
+        if (defer(deferring, pick, node, m)) continue;
+        const MovePicker::Stage stage = pick.stage();
+        const bool capture = stage == MovePicker::Stage::CAPTURES;
+        if (!capture && eval_wanted) {
+            static_eval = static_score(side, 0, ply);
+            eval_wanted = false;
         }
+        // a deferred capture is searched in the quiet loop as in its own
+        const bool late_capture = capture || (stage == MovePicker::Stage::DEFERRED && piece_captured(m) != EMPTY);
+        if (search_move(capture ? Loop::CAPTURES : Loop::QUIETS, node, deferring, m, late_capture, static_eval, score))
+            return int16_t(score);
     }
-    const int deferred_captures = deferral.count;
-
-    // quiet moves, then the deferred moves
-    {
-        // only frontier futility pruning reads it, and never in check
-        const int static_eval = depth == 1 && node.quiet_ok ? static_score(side, 0, ply) : 0;
-        // First the moves the list scores first, the killers and the counter move, each where
-        // the generator would list it: a cut-off at one of them, common, spares generating and
-        // sorting the list. The sorted list holds them at its front and is taken past them.
-        const QuietFirst first = quiet_first_moves(ply, last_move);
-        const Move ids[3] = {first.killer1, first.killer2, first.counter};
-        constexpr int SCORES[3] = {KILLER1_SCORE, KILLER2_SCORE, COUNTER_SCORE};
-        int staged = 0;
-        for (int k = 0; k < 3; k++) {
-            if (TIMEOUT) return 0;
-            // a move named twice is scored at its first place only
-            if ((k >= 1 && ids[k] == ids[0]) || (k == 2 && ids[2] == ids[1])) continue;
-            if (!generates_quiet(board, BINDEX, side, ids[k])) continue;
-            staged++;
-            const Move m = with_score(with_rights(ids[k], int(board[CASTLE_WORD])), SCORES[k]);
-            if (ids[k] == hash_id || defer(deferral, node, m)) continue;
-            if (search_move(Loop::QUIETS, node, deferral, m, false, static_eval, score)) return int16_t(score);
-        }
-        Move list[MAX_MOVES];
-        const int n = genmoves_quiet(board, BINDEX, list, side, first);
-        for (int i = staged; i < n + deferral.count; i++) {
-            if (TIMEOUT) return 0;
-            const bool late = i >= n;
-            const Move m = late ? deferral.moves[i - n] : list[i];
-            if (!late && (move_id(m) == hash_id || defer(deferral, node, m))) continue;
-            if (search_move(Loop::QUIETS, node, deferral, m, late && i - n < deferred_captures, static_eval, score))
-                return int16_t(score);
-        }
-    }
+    if (pick.interrupted()) return 0;
 
     // end of node
     if (!node.searched) return in_check ? int16_t(ply - INF) : int16_t(0);

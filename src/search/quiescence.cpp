@@ -6,8 +6,8 @@
 #include "board/check.h"
 #include "board/legality.h"
 #include "board/makemove.h"
-#include "board/movegen.h"
 #include "eval/eval.h"
+#include "search/movepick.h"
 #include "search/limits.h"
 #include "search/search_state.h"
 
@@ -38,19 +38,13 @@ int16_t alphabeta_qs_after_checks(int side, int ply, Move last_move, int16_t alp
     if (a >= b) return int16_t(a);
     if (!in_check && stand_pat >= b) return int16_t(b);
 
-    // a cut-off often comes at the first capture: a short list is taken best-first, not sorted
-    Move list[MAX_MOVES];
-    const int n = genmoves_attacks_unsorted(list, side, last_move);
-    const bool pick = n <= STABLE_SORT_MAX;
-    if (!pick) sort_moves(list, n);
+    CapturePicker pick(side, last_move);
     if (!in_check && stand_pat > a) a = stand_pat;
 
-    const KingGuard guard = n ? king_guard(board, side, in_check) : KingGuard{};
+    const KingGuard guard = pick.size() ? king_guard(board, side, in_check) : KingGuard{};
     int searched = 0;
-    for (int i = 0; i < n; i++) {
+    while (const Move m = pick.next()) {
         if (TIMEOUT) return 0;
-        if (pick) pick_best(list, i, n);
-        const Move m = list[i];
         // a capture list holds no castling: the masks decide every move
         if (!legal_before_making(board, side, guard, m)) continue;
         // nothing below reads the key

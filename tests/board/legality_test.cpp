@@ -48,7 +48,7 @@ TEST(Legality, BeforeMakingAgreesWithMaking) {
         const KingGuard guard = king_guard(BOARD, side, kingincheck(BOARD, side) != 0);
         Move list[MAX_MOVES];
         int n = genmoves_attacks(list, side, last);
-        n += genmoves_quiet(BOARD, BINDEX, list + n, side, last, 0);
+        n += genmoves_quiet(BOARD, BINDEX, list + n, side);
         int illegal = 0;
         for (int i = 0; i < n; i++) {
             if (is_castling(list[i])) continue;

@@ -1,5 +1,5 @@
 // Move generation: ordering scores, en passant, promotion, castling conditions, pins, mate and
-// stalemate, the killer and counter-move scores; killer replacement; move values.
+// stalemate; move values.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include "board/movegen.h"
 #include "eval/tables.h"
 #include "frontend/game/notation.h"
-#include "search/killers.h"
 #include "support/engine.h"
 
 namespace {
@@ -48,9 +47,9 @@ Listed attacks(int side, Move last = 0) {
     return {std::vector<Move>(list, list + n)};
 }
 
-Listed quiet(int side, Move last = 0, int ply = 0) {
+Listed quiet(int side) {
     Move list[MAX_MOVES];
-    int n = genmoves_quiet(BOARD, BINDEX, list, side, last, ply);
+    int n = genmoves_quiet(BOARD, BINDEX, list, side);
     return {std::vector<Move>(list, list + n)};
 }
 
@@ -70,7 +69,6 @@ Move play(std::initializer_list<const char*> texts) {
 
 TEST(MoveOrder, StartPosition) {
     set_position(START);
-    clear_killers_and_counters();
     const Listed g = general(WHITE);
     ASSERT_EQ(g.moves.size(), 20u);
     std::vector<std::string> first2 = {text_of(g.moves[0]), text_of(g.moves[1])};
@@ -141,7 +139,7 @@ TEST(EnPassant, OnlyRightAfterTheDoubleStep) {
     EXPECT_EQ(piece_captured(*g.find("e5d6")), PAWN);
     EXPECT_EQ(g.score("e5d6"), 1500);
     EXPECT_EQ(attacks(WHITE, d7d5).score("e5d6"), 1500);
-    EXPECT_FALSE(quiet(WHITE, d7d5).has("e5d6"));
+    EXPECT_FALSE(quiet(WHITE).has("e5d6"));
 
     const Move a7a6 = make_move(48, 40, 40, PAWN, PAWN, EMPTY, 15);
     EXPECT_FALSE(general(WHITE, a7a6).has("e5d6"));
@@ -242,75 +240,6 @@ TEST(Legality, MateAndStalemate) {
     }
 }
 
-TEST(QuietOrder, KillersAndCounterMove) {
-    set_position(START);
-    clear_killers_and_counters();
-    const int ply = 7;
-    const Move prev = make_move(52, 36, 36, PAWN, PAWN, EMPTY, 15);  // e7e5, say
-    Killers[ply][0] = with_score(move_parser("g1f3", BINDEX, WHITE), 40);
-    Killers[ply][1] = with_score(move_parser("b1c3", BINDEX, WHITE), 20);
-    CounterMoves[52][36] = move_id(move_parser("e2e4", BINDEX, WHITE));
-    const Listed q = quiet(WHITE, prev, ply);
-    EXPECT_EQ(q.score("g1f3"), 32000);
-    EXPECT_EQ(q.score("b1c3"), 31999);
-    EXPECT_EQ(q.score("e2e4"), 31998);
-    EXPECT_EQ(q.score("d2d4"), 18);
-    EXPECT_EQ(text_of(q.moves[0]), "g1f3");
-    EXPECT_EQ(general(WHITE, prev).score("g1f3"), 60);  // the legal generator ignores the tables
-    EXPECT_EQ(quiet(WHITE, 0, ply + 1).score("g1f3"), 60);
-
-    set_position("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
-    Killers[ply][0] = with_score(move_parser("e1g1", BINDEX, WHITE), 50);
-    Killers[ply][1] = with_score(move_parser("e1c1", BINDEX, WHITE), 40);
-    const Listed c = quiet(WHITE, 0, ply);
-    EXPECT_EQ(c.score("e1g1"), 10000);
-    EXPECT_EQ(c.score("e1c1"), 10000);
-    clear_killers_and_counters();
-}
-
-// One ply's two slots through a sequence of cut-offs: (move, score) -> slots afterwards.
-TEST(Killers, Replacement) {
-    clear_killers_and_counters();
-    const int ply = 3;
-    // castle-rights bits and a stale score in the given word must not leak into the slot
-    const Move a = with_score(make_move(6, 21, 21, KNIGHT, KNIGHT, EMPTY, 15), 77);
-    const Move b = make_move(1, 18, 18, KNIGHT, KNIGHT, EMPTY, 15);
-    const Move c = make_move(12, 28, 28, PAWN, PAWN, EMPTY, 9);
-    struct Step {
-        Move move;
-        int score;
-        Move slot0, slot1;
-    };
-    const Move A1 = with_score(a, 1), B1 = with_score(b, 1), C5 = with_score(c, 5), C7 = with_score(c, 7),
-               C3 = with_score(c, 3);
-    for (const Step& s : {
-             Step{a, 0, 0, 0},     // the empty slot's 0 is not less than 0
-             Step{a, -5, 0, 0},
-             Step{a, 1, A1, 0},
-             Step{b, 0, A1, 0},
-             Step{b, 1, A1, B1},   // not above slot 0, above slot 1
-             Step{c, 5, C5, B1},   // slot 0 replaced, slot 1 keeps its move, a is lost
-             Step{c, 7, C7, B1},   // the same move again: only its score rises
-             Step{c, 3, C7, C3},   // and it can fill slot 1 as well
-         }) {
-        save_killer(s.move, s.score, ply);
-        EXPECT_EQ(Killers[ply][0], s.slot0) << s.score;
-        EXPECT_EQ(Killers[ply][1], s.slot1) << s.score;
-    }
-    EXPECT_EQ(Killers[ply][0] >> SCORE_SHIFT, 7u);
-    clear_killers_and_counters();
-}
-
-TEST(Killers, ClearingKeepsPliesFromOneHundred) {
-    Killers[99][0] = Killers[99][1] = 5;
-    Killers[100][0] = 6;
-    CounterMoves[63][0] = 7;
-    clear_killers_and_counters();
-    EXPECT_EQ(Killers[99][0] | Killers[99][1] | CounterMoves[63][0], 0u);
-    EXPECT_EQ(Killers[100][0], 6u);
-    Killers[100][0] = 0;
-}
-
 TEST(MoveValues, EvalMove) {
     struct Row {
         int piece, square, side, value;
@@ -347,33 +276,23 @@ TEST(MoveOrder, ExactSequencesTiesIncluded) {
     const char* const PROMOTIONS = "r3k2r/pP3ppp/8/2pP4/8/8/1p3PPP/R3K2R w KQkq - 0 1";
     for (const Row& r : {
              Row{START, "", LEGAL, "g1f3 b1c3 d2d4 e2e4 g1h3 b1a3 b2b4 g2g4 f2f3 e2e3 d2d3 c2c3 f2f4 h2h4 c2c4 a2a4 a2a3 g2g3 h2h3 b2b3"},
-             Row{START, "", QUIET, "b2b3 d2d3 h2h3 g1f3 b1c3 d2d4 e2e4 g1h3 b1a3 b2b4 g2g4 f2f3 e2e3 c2c3 f2f4 h2h4 c2c4 a2a4 g2g3 a2a3"},
+             Row{START, "", QUIET, "g1f3 b1c3 d2d4 e2e4 g1h3 b1a3 b2b4 g2g4 f2f3 e2e3 d2d3 c2c3 f2f4 h2h4 c2c4 a2a4 a2a3 g2g3 h2h3 b2b3"},
              Row{KIWIPETE, "", LEGAL, "e1c1 e1g1 e2a6 f3f6 g2h3 d5e6 e5f7 e5d7 e5g6 f3h3 d5d6 d2f4 d2e3 e2d3 e2c4 a1d1 g2g4 e2b5 a1c1 h1f1 d2g5 a2a4 a2a3 b2b3 g2g3 e1f1 e1d1 a1b1 h1g1 f3d3 f3f5 f3f4 f3e3 d2c1 c3b5 e5d3 f3g4 e5c4 e5c6 e2f1 e2d1 f3g3 d2h6 f3h5 e5g4 c3d1 c3a4 c3b1"},
              Row{KIWIPETE, "", CAPTURES, "e2a6 f3f6 g2h3 d5e6 e5g6 e5d7 e5f7 f3h3"},
-             Row{KIWIPETE, "", QUIET, "c3b1 h1g1 c3a4 e1c1 e1g1 d5d6 a1d1 e2c4 e2d3 d2e3 d2f4 g2g4 h1f1 a1c1 e2b5 d2g5 a2a4 g2g3 a2a3 b2b3 e1f1 e1d1 a1b1 f3f5 f3f4 f3e3 f3d3 e5c6 e2d1 f3g4 d2c1 c3b5 e5d3 e5c4 e2f1 f3g3 d2h6 f3h5 e5g4 c3d1"},
+             Row{KIWIPETE, "", QUIET, "e1c1 e1g1 d5d6 a1d1 e2c4 e2d3 d2f4 d2e3 g2g4 h1f1 a1c1 e2b5 d2g5 a2a4 g2g3 a2a3 b2b3 e1f1 e1d1 a1b1 h1g1 f3f5 f3f4 f3e3 f3d3 e5c6 e5c4 f3g4 d2c1 c3b5 e5d3 e2f1 e2d1 f3g3 d2h6 f3h5 e5g4 c3d1 c3a4 c3b1"},
              Row{PROMOTIONS, "", CAPTURES, "b7a8q a1a7"},
              Row{PROMOTIONS, "", LEGAL, "e1g1 b7a8q b7b8q a1a7 d5d6 a1d1 g2g4 f2f3 h1f1 a1c1 f2f4 h2h4 h2h3 g2g3 a1b1 h1g1 e1d1 e1f1 e1d2 e1e2 a1a2 a1a3 a1a4 a1a5 a1a6"},
              Row{"4k3/8/8/8/3p4/8/4P3/4K3 w - - 0 1", "e2e4", CAPTURES, "d4e3"},
              Row{"4k3/8/8/8/1b6/8/8/RN2K1N1 w Q - 0 1", "", LEGAL, "b1c3 b1d2 e1d1 e1f1 e1e2 e1f2"},  // out of check
          }) {
         set_position(r.fen);
-        clear_killers_and_counters();
         Move last = 0;
         std::string before = r.before;
         for (size_t at = 0; at < before.size(); at += 5) {
             const std::string text = before.substr(at, 4);
             last = play({text.c_str()});
         }
-        if (r.kind == QUIET) {
-            // a killer pair and a counter move, as a search would leave them at ply 3
-            Move list[MAX_MOVES];
-            const int n = genmoves_quiet(BOARD, BINDEX, list, SOM, last, 3);
-            ASSERT_GE(n, 3);
-            Killers[3][0] = with_score(list[n - 1], 10);
-            Killers[3][1] = with_score(list[n / 2], 5);
-            CounterMoves[sq_from(last)][sq_to(last)] = move_id(list[n - 2]);
-        }
-        const Listed l = r.kind == LEGAL ? general(SOM, last) : r.kind == CAPTURES ? attacks(SOM, last) : quiet(SOM, last, 3);
+        const Listed l = r.kind == LEGAL ? general(SOM, last) : r.kind == CAPTURES ? attacks(SOM, last) : quiet(SOM);
         std::string got;
         for (const Move& m : l.moves) {
             if (!got.empty()) got += ' ';
@@ -381,5 +300,4 @@ TEST(MoveOrder, ExactSequencesTiesIncluded) {
         }
         EXPECT_EQ(got, r.expected) << r.fen << " " << r.before;
     }
-    clear_killers_and_counters();
 }

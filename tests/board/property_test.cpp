@@ -15,7 +15,6 @@
 #include "book/polyglot_key.h"
 #include "eval/eval_sums.h"
 #include "frontend/game/notation.h"
-#include "search/killers.h"
 #include "support/engine.h"
 
 namespace {
@@ -63,7 +62,7 @@ void check_position(int side, Move last) {
     for (Move m : reference_legal(side, last))
         if (sq_capture(m) != sq_to(m)) ref_captures.push_back(m);
     const int na = genmoves_attacks(attacks, side, last);
-    const int nq = genmoves_quiet(BOARD, BINDEX, quiet, side, last, PLY);
+    const int nq = genmoves_quiet(BOARD, BINDEX, quiet, side);
     ASSERT_EQ(sorted_words(as_vector(attacks, na)), sorted_words(ref_captures));
     ASSERT_EQ(sorted_words(as_vector(quiet, nq)), sorted_words(ref_quiet));
 
@@ -152,7 +151,6 @@ TEST(Key, SideToMoveDiffersInTheTurnTermOnly) {
 // Random legal games from positions rich in castling, en passant, promotions and pins.
 TEST(Properties, HoldAlongRandomGames) {
     init_engine_for_tests();
-    clear_killers_and_counters();  // genmoves_quiet must score by the tables alone here
     std::mt19937 rng(20210);
     const char* starts[] = {
         START,
