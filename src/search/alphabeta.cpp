@@ -190,10 +190,11 @@ inline bool defer(bool deferring, MovePicker& pick, const Node& node, Move m) {
 
 enum class Loop { CAPTURES, QUIETS };
 
-// The body of both move loops: m is made when legal, searched and taken back; true at a
-// cut-off, the score in score. In the quiet loop, frontier moves a queen short of alpha are
-// pruned, and quiet moves deep enough below the root are searched reduced first.
-// late_capture: a deferred capture, searched in the quiet loop as in its own.
+// The body every move but the hash move goes through: m is made when legal, searched and
+// taken back; true at a cut-off, the score in score. In the quiet loop, frontier moves a
+// queen short of alpha are pruned, and quiet moves deep enough below the root are searched
+// reduced first. late_capture: a capture, in its own loop or deferred and searched in the
+// quiet loop as in its own.
 // One compiled body for both loops, out of line: two copies, each with a make and an unmake,
 // did not fit the instruction cache beside the rest of the node.
 [[gnu::noinline]] bool search_move(Loop loop, Node& node, bool deferring, Move m, bool late_capture,
