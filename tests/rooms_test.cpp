@@ -62,10 +62,7 @@ const std::set<std::pair<std::string, std::string>> UPWARD = {
 
 // Arrows still in the tree that are on their way out, each by file. One that is no longer
 // used fails the test below, so that whoever takes it out also strikes it here.
-const std::set<std::pair<std::string, std::string>> LEAVING = {
-    // the move picker takes the killers out of the board's move scores
-    {"board/movegen.cpp", "search/killers.h"},
-};
+const std::set<std::pair<std::string, std::string>> LEAVING = {};
 
 const Room* room_named(const std::string& name) {
     for (const Room& r : ROOMS)
