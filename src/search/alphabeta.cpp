@@ -6,6 +6,7 @@
 #include "search/alphabeta.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "board/bitboard.h"
 #include "board/check.h"
@@ -58,6 +59,7 @@ static_assert(verification_depth(7) == 1 && verification_depth(8) == 2 && iid_de
 
 // Razoring and futility pruning give up a node or move whose static score is a queen short.
 inline int queen_margin() { return EvalPieceValues[QUEEN]; }
+constexpr int NO_STATIC_EVAL = INT32_MIN;
 
 // What a node knows while its moves are searched.
 struct Node {
@@ -77,6 +79,9 @@ struct Node {
     // So a PV node keeps the line of a cut-off, and of its best move while none raises alpha
     // (best_below its score), or its line would end here, however deep the search went.
     int best_below = -INF - 1;
+    bool deferring = false;  // see defer()
+    // the static score for frontier futility pruning, taken when the first quiet move asks
+    int static_eval = NO_STATIC_EVAL;
 };
 
 inline void remember_refutation(Move last_move, Move m, int score, int ply) {
@@ -183,8 +188,8 @@ inline bool hash_move_cuts_off(Node& node, Move m, int& score) {
 // node's other moves are done (the first move is always searched at once): the threads then
 // spread over the node's moves instead of all searching the same subtree. A thread marks the
 // moves it searches here for the others to see (deferring: the node does both).
-inline bool defer(bool deferring, MovePicker& pick, const Node& node, Move m) {
-    return deferring && node.searched && pick.stage() != MovePicker::Stage::DEFERRED &&
+inline bool defer(MovePicker& pick, const Node& node, Move m) {
+    return node.deferring && node.searched && pick.stage() != MovePicker::Stage::DEFERRED &&
            searched_elsewhere(searching_tag(node.key, m)) && pick.defer(m);
 }
 
@@ -193,20 +198,22 @@ enum class Loop { CAPTURES, QUIETS };
 // The body every move but the hash move goes through: m is made when legal, searched and
 // taken back; true at a cut-off, the score in score. In the quiet loop, frontier moves a
 // queen short of alpha are pruned, and quiet moves deep enough below the root are searched
-// reduced first. late_capture: a capture, in its own loop or deferred and searched in the
-// quiet loop as in its own.
+// reduced first; a capture deferred to it is searched as in its own loop.
 // One compiled body for both loops, out of line: two copies, each with a make and an unmake,
 // did not fit the instruction cache beside the rest of the node.
-[[gnu::noinline]] bool search_move(Loop loop, Node& node, bool deferring, Move m, bool late_capture,
-                                   int static_eval, int& score) {
+[[gnu::noinline]] bool search_move(Loop loop, Node& node, Move m, int& score) {
     Bitboard* const board = BOARD;
     const int side = node.side, depth = node.depth;
+    const bool capture = piece_captured(m) != EMPTY;
     if (loop == Loop::QUIETS) {
         // futility pruning at the frontier: a pruned move still counts as searched when legal,
         // and is never made
-        if (depth == 1 && node.quiet_ok && !is_queen_promotion(m) && static_eval + queen_margin() < node.alpha) {
-            if (is_legal(m, side, node.last_move, node.key, node.guard)) node.searched++;
-            return false;
+        if (depth == 1 && node.quiet_ok && !is_queen_promotion(m)) {
+            if (node.static_eval == NO_STATIC_EVAL) node.static_eval = static_score(side, 0, node.ply);
+            if (node.static_eval + queen_margin() < node.alpha) {
+                if (is_legal(m, side, node.last_move, node.key, node.guard)) node.searched++;
+                return false;
+            }
         }
     }
     if (!make_if_legal(m, side, node.last_move, node.key, node.guard)) return false;
@@ -217,7 +224,7 @@ enum class Loop { CAPTURES, QUIETS };
     if (loop == Loop::QUIETS) {
         // late-move reductions (a deferred capture takes the full depth, as in its own loop)
         const bool few_men = popcount(board[WHITE]) < 3 && popcount(board[BLACK]) < 3;
-        if (!late_capture && node.quiet_ok) {
+        if (!capture && node.quiet_ok) {
             const bool reduce = !node.pv && depth >= 2 && node.distance >= LMR_MIN_DISTANCE &&
                                 node.alpha <= NO_MATE_BOUND && depth <= LMR_MAX_DEPTH && !few_men &&
                                 !kingincheck(board, 1 - side);
@@ -227,12 +234,12 @@ enum class Loop { CAPTURES, QUIETS };
     }
     if (depth > 1) prefetch_tt(board[KEY_WORD]);
 
-    if (deferring) mark_searching(searching_tag(node.key, m));
+    if (node.deferring) mark_searching(searching_tag(node.key, m));
     score = pv_child(node, first_depth, m);
     if (research && score > node.alpha) score = child(node, node.asked_depth - 1, m, node.alpha, node.beta, node.null_ok);
-    if (deferring) unmark_searching(searching_tag(node.key, m));
+    if (node.deferring) unmark_searching(searching_tag(node.key, m));
     undomove(board, BINDEX, m, side, 1, node.key);
-    return cuts_off(node, m, score, loop == Loop::QUIETS && !late_capture);
+    return cuts_off(node, m, score, !capture);
 }
 
 }  // namespace
@@ -301,24 +308,13 @@ int16_t alphabeta(int side, int asked_depth, int ply, Move last_move, int16_t al
         if (hash_move_cuts_off(node, m, score)) return int16_t(score);
         m = pick.next();
     }
-    const bool deferring = depth >= DEFER_MIN_DEPTH && search_threads() > 1;
+    node.deferring = depth >= DEFER_MIN_DEPTH && search_threads() > 1;
     node.guard = king_guard(board, side, in_check);
 
-    // only frontier futility pruning reads it, and never in check: taken at the first quiet move
-    bool eval_wanted = depth == 1 && node.quiet_ok;
-    int static_eval = 0;
     for (; m; m = pick.next()) {
-        if (defer(deferring, pick, node, m)) continue;
-        const MovePicker::Stage stage = pick.stage();
-        const bool capture = stage == MovePicker::Stage::CAPTURES;
-        if (!capture && eval_wanted) {
-            static_eval = static_score(side, 0, ply);
-            eval_wanted = false;
-        }
-        // a deferred capture is searched in the quiet loop as in its own
-        const bool late_capture = capture || (stage == MovePicker::Stage::DEFERRED && piece_captured(m) != EMPTY);
-        if (search_move(capture ? Loop::CAPTURES : Loop::QUIETS, node, deferring, m, late_capture, static_eval, score))
-            return int16_t(score);
+        if (defer(pick, node, m)) continue;
+        const Loop loop = pick.stage() == MovePicker::Stage::CAPTURES ? Loop::CAPTURES : Loop::QUIETS;
+        if (search_move(loop, node, m, score)) return int16_t(score);
     }
     if (pick.interrupted()) return 0;
 

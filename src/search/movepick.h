@@ -132,9 +132,10 @@ inline Move MovePicker::next() {
             start_quiets();
             [[fallthrough]];
         case Stage::QUIETS:
+            // sorted whole: taken in list order
             while (!list_.done()) {
                 if (TIMEOUT) return interrupt();
-                const Move m = list_.take();
+                const Move m = list_.moves[list_.at++];
                 if (move_id(m) != hash_id_) return m;
             }
             stage_ = Stage::DEFERRED;

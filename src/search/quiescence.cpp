@@ -15,11 +15,21 @@ int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t b
     return alphabeta_qs(side, ply, last_move, alpha, beta, count_nodes, kingincheck(BOARD, side) != 0);
 }
 
-int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes, bool in_check) {
+namespace {
+
+// A node's clock test and depth note, inline where the capture search recurses.
+[[gnu::always_inline]] inline int16_t qs_node(int side, int ply, Move last_move, int16_t alpha, int16_t beta,
+                                              int count_nodes, bool in_check) {
     // dense positions spend long in captures alone, so the clock is read here too
     if (search_interrupted()) return 0;
     note_depth(ply - PLY);
     return alphabeta_qs_after_checks(side, ply, last_move, alpha, beta, count_nodes, in_check);
+}
+
+}  // namespace
+
+int16_t alphabeta_qs(int side, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes, bool in_check) {
+    return qs_node(side, ply, last_move, alpha, beta, count_nodes, in_check);
 }
 
 int16_t alphabeta_qs_after_checks(int side, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes,
@@ -49,8 +59,8 @@ int16_t alphabeta_qs_after_checks(int side, int ply, Move last_move, int16_t alp
         if (!legal_before_making(board, side, guard, m)) continue;
         // nothing below reads the key
         domove(board, bindex, m, side, SUMS_ONLY, last_move);
-        int score = -alphabeta_qs(1 - side, ply + 1, m, int16_t(-b), int16_t(-a), count_nodes,
-                                  kingincheck(board, 1 - side) != 0);
+        int score = -qs_node(1 - side, ply + 1, m, int16_t(-b), int16_t(-a), count_nodes,
+                             kingincheck(board, 1 - side) != 0);
         undomove(board, bindex, m, side, SUMS_ONLY, board[KEY_WORD]);
         if (score >= b) return int16_t(score);
         searched++;
