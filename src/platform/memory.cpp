@@ -18,6 +18,16 @@
 #include <unistd.h>
 #endif
 
+// The smallest page of the systems built for; a larger page is touched more than once.
+constexpr size_t SMALLEST_PAGE_BYTES = 4096;
+
+void make_resident(void* part, size_t bytes) {
+    // volatile: a store of the zero already there must still be made
+    volatile char* const bytes_of = static_cast<volatile char*>(part);
+    for (size_t i = 0; i < bytes; i += SMALLEST_PAGE_BYTES) bytes_of[i] = 0;
+    if (bytes > 0) bytes_of[bytes - 1] = 0;
+}
+
 #if defined(_WIN32)
 
 int64_t physical_memory_bytes() {

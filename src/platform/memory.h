@@ -21,3 +21,6 @@ int64_t physical_memory_bytes();
 // free_large alone.
 void* allocate_large(size_t bytes);
 void free_large(void* block);
+// Maps in every page of a part of a block from allocate_large, still zero, by writing a zero
+// into each: its first use then faults no page in.
+void make_resident(void* part, size_t bytes);

@@ -74,14 +74,18 @@ static_assert(unpack(0, EMPTY_DATA).flag == FLAG_UPPER && unpack(0, pack(0, 0, F
 constexpr int64_t CLEAR_BYTES_PER_THREAD = int64_t(32) << 20;
 
 // No search runs now: plain stores. Each thread takes one contiguous share, so that each
-// touches its own pages.
-void clear_entries(int workers) {
-    if (!written.load()) return;
+// touches its own pages (and, on a machine of several memory nodes, has them near it). A
+// fresh block is already zero: each of its pages is touched once, which maps it in.
+void clear_entries(int workers, bool fresh) {
+    if (!written.load() && !fresh) return;
     const int64_t bytes = core * int64_t(sizeof(TTSlot));
     const int threads = int(std::clamp<int64_t>(bytes / CLEAR_BYTES_PER_THREAD, 1, std::max(workers, 1)));
-    run_in_parallel(threads, [threads](int i) {
+    run_in_parallel(threads, [threads, fresh](int i) {
         const int64_t first = core * i / threads, last = core * (i + 1) / threads;
-        std::memset(static_cast<void*>(TT + first), 0, size_t(last - first) * sizeof(TTSlot));
+        void* share = static_cast<void*>(TT + first);
+        const size_t share_bytes = size_t(last - first) * sizeof(TTSlot);
+        if (fresh) make_resident(share, share_bytes);
+        else std::memset(share, 0, share_bytes);
     });
     written.store(false);
 }
@@ -118,6 +122,7 @@ void init_tt(int workers) {
     while (n > 1 && n * int64_t(sizeof(TTSlot)) > tt_memory_limit_bytes()) n /= 2;
     // the same size again ("new", "setboard", each test position): empty the table in place,
     // sparing the release and the page faults of a fresh allocation
+    bool fresh = false;
     if (!TT || n != core) {
         free_tt();
         for (; n >= 1; n /= 2) {
@@ -127,8 +132,11 @@ void init_tt(int workers) {
                 break;
             }
         }
+        fresh = true;
     }
-    clear_entries(workers);
+    // the system maps a fresh block's pages in as they are first touched: touched here, on
+    // every core, the first search does not pay for them under its clock
+    clear_entries(workers, fresh);
     clear_killers_and_counters();
     generation.fetch_add(1);
 }

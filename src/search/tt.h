@@ -66,8 +66,8 @@ int64_t tt_entries_for(int64_t mem_mb);
 int64_t tt_memory_limit_bytes();
 // Sizes the table from max_mem_mb and empties it, the clearing spread over `workers` threads,
 // and clears the calling thread's killers and counter moves (the helpers' follow tt_generation).
-// A fresh allocation, or a table nothing was stored in since it was emptied, is not cleared
-// again.
+// A fresh allocation is written through once, so that all of it is resident when init_tt
+// returns; a table nothing was stored in since it was emptied is not cleared again.
 void init_tt(int workers = hardware_threads());
 // Raised by every init_tt: a search thread that sees it change clears its own killers and
 // counter moves.
