@@ -3,8 +3,8 @@
 # checks on the saved game and xboard's debug log: a real result, no illegal move, no loss on
 # time, no engine crash. Prints the lowest clock xboard gave quill ("time", centiseconds).
 # Usage: xboard-game.sh NAME XBOARD-ARGS...  (the time control and any position options).
-# OPPONENT names another engine command; QUILL_FIRST_MOVE, when set, is the move quill must
-# play first.
+# OPPONENT names another engine command (a UCI one with -sUCI among the arguments, run through
+# polyglot); QUILL_FIRST_MOVE, when set, is the move quill must play first.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 name="$1"
@@ -56,7 +56,7 @@ fi
 moves="$(grep -c '<first : move ' "$log" || true)"
 [ "$moves" -ge 10 ] || fail "quill made only $moves moves"
 if [ -n "${QUILL_FIRST_MOVE:-}" ]; then
-  first="$(grep -oE '<first : move [a-h][1-8][a-h][1-8][qrbn]?' "$log" | head -n 1 | awk '{print $NF}')"
+  first="$(grep -oE '<first : move (O-O(-O)?|[a-h][1-8][a-h][1-8][qrbn]?)' "$log" | head -n 1 | awk '{print $NF}')"
   [ "$first" = "$QUILL_FIRST_MOVE" ] || fail "quill's first move was '$first', not $QUILL_FIRST_MOVE"
 fi
 lowest="$(grep -oE '>first : time -?[0-9]+' "$log" | awk '{print $NF}' | sort -n | head -n 1)"
