@@ -312,6 +312,27 @@ TEST(UciLines, MultiPvReportsTheBestLines) {
     }
 }
 
+// A MultiPV search that a node limit cuts short ends with every line of its last completed
+// iteration again, in order, with the counts of the search's end (the line of the nodes used
+// comes first).
+TEST(UciLines, MultiPvCutShortEndsWithItsLastIterationAgain) {
+    const RunResult r = run_quill("uci\nsetoption name MultiPV value 3\nposition startpos\ngo nodes 20000\n");
+    const std::vector<Answer> a = answers(split_lines(r.out));
+    ASSERT_EQ(a.size(), 1u) << r.out;
+    const std::vector<std::string>& infos = a[0].infos;
+    ASSERT_GE(infos.size(), 7u) << r.out;
+    auto without_counts = [](const std::string& l) {
+        return std::regex_replace(l, std::regex(" seldepth \\d+| time \\d+| nodes \\d+| nps \\d+| hashfull \\d+"), "");
+    };
+    const size_t n = infos.size();
+    EXPECT_EQ(without_counts(infos[n - 4]), without_counts(infos[n - 7])) << r.out;  // the nodes used
+    for (size_t l = 0; l < 3; l++) {
+        EXPECT_EQ(parse_info(infos[n - 3 + l]).multipv, int(l) + 1) << r.out;
+        EXPECT_EQ(without_counts(infos[n - 3 + l]), without_counts(infos[n - 7 + l])) << r.out;
+        EXPECT_NE(infos[n - 3 + l], infos[n - 7 + l]) << r.out;  // the final counts
+    }
+}
+
 // With MultiPV 1 the search is the one of a game: the same lines and node counts as before an
 // option was touched, also after a MultiPV search in between.
 TEST(UciLines, MultiPvOneSearchesAsBefore) {

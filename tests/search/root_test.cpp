@@ -70,7 +70,35 @@ TEST_F(RootSearch, NoLegalMoveReturnsNothingSilently) {
         EXPECT_EQ(r.move, 0u) << fen;
         EXPECT_TRUE(r.lines.empty()) << fen;
         EXPECT_EQ(best_score, 4321) << fen;
+        // the result says the same: no move, no line, and the score best_score keeps
+        EXPECT_EQ(r.result.line.length, 0) << fen;
+        EXPECT_EQ(r.result.score, 4321) << fen;
     }
+}
+
+// What the search hands back: the move, its line and the reply it expects, the iteration and
+// its score, for a search that ran to its depth and for one a node limit cut short.
+TEST_F(RootSearch, ResultHoldsTheMoveItsLineAndTheReply) {
+    position(START);
+    const RootRun whole = run_root(5);
+    const SearchResult& r = whole.result;
+    EXPECT_FALSE(r.stopped);
+    EXPECT_FALSE(r.from_book);
+    EXPECT_EQ(r.depth, 5);
+    ASSERT_GE(r.line.length, 2);
+    EXPECT_EQ(move_id(r.line.moves[0]), move_id(r.best));
+    EXPECT_EQ(r.ponder, r.line.moves[1]);
+    EXPECT_EQ(r.score, best_score);
+    EXPECT_EQ(r.line_score, r.score);
+    EXPECT_EQ(r.nodes, NODECOUNT);
+
+    position(START);
+    limits.nodes = 2000;
+    const RootRun cut = run_root(20);
+    EXPECT_TRUE(cut.result.stopped);
+    EXPECT_GT(cut.result.depth, 0);
+    EXPECT_LT(cut.result.depth, 20);
+    EXPECT_EQ(move_id(cut.result.line.moves[0]), move_id(cut.result.best));
 }
 
 TEST_F(RootSearch, BookIsAskedUpToPly32) {
