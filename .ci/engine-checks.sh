@@ -56,7 +56,8 @@ same "xboard/protover 2: whole output" "
 $name by the Quill Vesk developers
 a bitboard chess engine for the xboard protocol
 
-> feature done=0
+> 
+feature done=0
 feature myname=\"$name\"
 feature reuse=1
 feature setboard=1
@@ -66,6 +67,12 @@ feature usermove=1
 feature san=0
 feature time=1
 feature debug=1
+feature option=\"UCI_LimitStrength -check 0\"
+feature option=\"UCI_Elo -spin 1900 800 1900\"
+feature option=\"OwnBook -check 1\"
+feature option=\"Clear Hash -button\"
+feature option=\"Style -combo Classic /// Full\"
+feature variants=\"normal,fischerandom\"
 feature done=1" "$out"
 if [ "${QUILL_EXPECT_CRLF:-0}" = 1 ]; then
   same "xboard/protover 2: every line ends in CR LF" "$(grep -c '' output.txt)" "$(grep -c $'\r$' output.txt)"
