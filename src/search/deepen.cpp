@@ -202,7 +202,8 @@ int next_iteration(Deepening& d, int helper) {
 }
 
 // The deepening loop of the main thread (helper 0) or of helper number helper (own: what it
-// publishes). A cut-short iteration still moves the loop on: the next one then ends at once.
+// publishes). The score it leaves is the last iteration's, finished or cut among the other
+// moves; a cut in the first move's search leaves the one before.
 void iterate(Deepening& d, int helper, HelperResult* own) {
     for (int i; (i = next_iteration(d, helper)) != 0;) {
         CURRENT_ITERATION = i;
@@ -222,10 +223,15 @@ void iterate(Deepening& d, int helper, HelperResult* own) {
             d.score = d.last_score;
             continue;
         }
-        if (o == Outcome::Stopped) break;
+        if (o == Outcome::Stopped) {  // the first move's search was cut: its value is none
+            d.score = d.last_score;
+            break;
+        }
         d.completed = i;
         d.last_score = d.score;
-        if (o == Outcome::Finished && mate_within(d.score, PLY, running_limits.mate_moves)) break;
+        // a cut ends the deepening: every search after it would return at once
+        if (o == Outcome::CutShort) break;
+        if (mate_within(d.score, PLY, running_limits.mate_moves)) break;
     }
 }
 

@@ -101,6 +101,19 @@ TEST_F(RootSearch, ResultHoldsTheMoveItsLineAndTheReply) {
     EXPECT_EQ(move_id(cut.result.line.moves[0]), move_id(cut.result.best));
 }
 
+// A search cut short keeps the score it had: a queen up stays a queen up, whether the node
+// limit falls among the other root moves or in the first one's search.
+TEST_F(RootSearch, CutShortKeepsItsScore) {
+    for (uint64_t nodes : {300, 1000, 3000, 10000, 30000}) {
+        position("4k3/8/8/8/8/8/8/3QK3 w - - 0 1");
+        limits.nodes = nodes;
+        const RootRun r = run_root(30);
+        ASSERT_TRUE(r.result.stopped) << nodes;
+        EXPECT_GT(r.result.score, 500) << nodes;
+        EXPECT_EQ(best_score, r.result.score) << nodes;
+    }
+}
+
 TEST_F(RootSearch, BookIsAskedUpToPly32) {
     ASSERT_EQ(BookFile, nullptr);
     const bool muted = mute_comments;
