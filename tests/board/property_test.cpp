@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "board/castling.h"
 #include "board/legality.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
@@ -14,6 +15,7 @@
 #include "board/snapshot.h"
 #include "book/polyglot_key.h"
 #include "eval/eval_sums.h"
+#include "frontend/game/castling_field.h"
 #include "frontend/game/notation.h"
 #include "support/engine.h"
 
@@ -179,4 +181,64 @@ TEST(Properties, HoldAlongRandomGames) {
             if (std::popcount(BOARD[WHITE] | BOARD[BLACK]) == 2) break;
         }
     }
+}
+
+// The same along random Chess960 games, where the slow reference knows no castling: the fast
+// count, the key and the sums after every move, make and unmake restoring every word, and the
+// pseudo-legal lists, less what leaves the king attacked, making up the legal list.
+TEST(Properties, HoldAlongRandomChess960Games) {
+    init_engine_for_tests();
+    std::mt19937 rng(960);
+    const char* starts[] = {
+        "bnrkqbrn/pppppppp/8/8/8/8/PPPPPPPP/BNRKQBRN w GCgc - 0 1",
+        "rknbbqnr/pppppppp/8/8/8/8/PPPPPPPP/RKNBBQNR w KQkq - 0 1",
+        "1r2k1r1/pppppppp/8/8/8/8/PPPPPPPP/1R2K1R1 w KQkq - 0 1",
+        "r1r1k1rr/8/8/8/8/8/8/RR2K2R w KBgq - 0 1",
+        "r3k1r1/1P4P1/8/8/8/8/1p4p1/R3K1R1 w GAga - 0 1",
+        "5kr1/pppppppp/8/8/8/8/PPPPPPPP/5KR1 w Gg - 0 1",
+    };
+    chess960_setups = true;
+    for (int game = 0; game < 60; game++) {
+        set_position(starts[game % 6]);
+        int side = SOM;
+        Move last = 0;
+        for (int ply = 0; ply < 120; ply++) {
+            SCOPED_TRACE(testing::Message() << "game " << game << " ply " << ply);
+            ASSERT_EQ(BOARD[KEY_WORD], book_gen_key(BOARD, side, last));
+            ASSERT_EQ(eval_sums(BOARD), compute_eval_sums(BOARD));
+            Move moves[MAX_MOVES], attacks[MAX_MOVES], quiet[MAX_MOVES];
+            const int n = genmoves_general(BOARD, BINDEX, moves, side, last);
+            ASSERT_EQ(count_legal_moves(BOARD, BINDEX, side, last), n);
+            ASSERT_EQ(has_legal_move(BOARD, BINDEX, side, last), n > 0);
+            const int na = genmoves_attacks(attacks, side, last);
+            const int nq = genmoves_quiet(BOARD, BINDEX, quiet, side);
+            std::vector<Move> pseudo = as_vector(attacks, na);
+            pseudo.insert(pseudo.end(), quiet, quiet + nq);
+            std::vector<Move> legal;
+            const BoardSnapshot before = snapshot();
+            for (Move m : pseudo) {
+                const uint64_t key = BOARD[KEY_WORD];
+                domove(BOARD, BINDEX, m, side, 1, last);
+                ASSERT_EQ(BOARD[KEY_WORD], book_gen_key(BOARD, 1 - side, m)) << std::hex << m;
+                ASSERT_EQ(eval_sums(BOARD), compute_eval_sums(BOARD)) << std::hex << m;
+                if (!kingincheck(BOARD, side)) legal.push_back(m & MOVE_PROPER_MASK);
+                undomove(BOARD, BINDEX, m, side, 1, key);
+                ASSERT_TRUE(snapshot() == before) << std::hex << m;
+                domove(BOARD, BINDEX, m, side, 0, last);
+                undomove(BOARD, BINDEX, m, side, 0, 0);
+                ASSERT_TRUE(snapshot() == before) << std::hex << m;
+            }
+            std::vector<Move> general;
+            for (int i = 0; i < n; i++) general.push_back(moves[i] & MOVE_PROPER_MASK);
+            ASSERT_EQ(sorted_words(general), sorted_words(legal));
+            if (n == 0) break;
+            const Move m = moves[std::uniform_int_distribution<int>(0, n - 1)(rng)];
+            domove(BOARD, BINDEX, m, side, 1, last);
+            side = 1 - side;
+            last = m;
+            if (std::popcount(BOARD[WHITE] | BOARD[BLACK]) == 2) break;
+        }
+    }
+    chess960_setups = false;
+    set_position(START);
 }
