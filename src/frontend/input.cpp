@@ -22,6 +22,7 @@ struct Input {
     bool script = false;
 
     const ListenTable* table = nullptr;  // the running search's; none: every line waits
+    size_t ahead = 0;                    // lines waiting before the one being met
     bool stopped = false;                // this search was asked to end
     bool quitting = false;               // "quit" (or the end of input) came during a search
 
@@ -44,6 +45,7 @@ bool react(const std::string& raw) {
 
 // The input has ended while table's search runs (with the lock held).
 void meet_end(const ListenTable& table) {
+    in_q.ahead = in_q.lines.size();
     const AtEnd end = table.at_end();
     if (end == AtEnd::Stops || end == AtEnd::Quits) stop_search();
     if (end == AtEnd::Quits || end == AtEnd::Finishes) quit_after_search();
@@ -51,6 +53,7 @@ void meet_end(const ListenTable& table) {
 
 void line_read(const std::string& raw) {
     std::lock_guard<std::mutex> guard(in_q.lock);
+    in_q.ahead = in_q.lines.size();
     if (!react(raw)) in_q.lines.push_back(raw);
     in_q.changed.notify_all();
 }
@@ -121,6 +124,7 @@ void listen(const ListenTable& table) {
     if (in_q.quitting) stop_search();  // from an earlier search
     // what is already waiting meets the search as if it came now
     for (auto it = in_q.lines.begin(); it != in_q.lines.end();) {
+        in_q.ahead = size_t(it - in_q.lines.begin());
         if (react(*it)) it = in_q.lines.erase(it);
         else ++it;
     }
@@ -157,5 +161,7 @@ void stop_search() {
 void quit_after_search() { in_q.quitting = true; }
 
 bool search_stopped() { return in_q.stopped; }
+
+bool lines_ahead() { return in_q.ahead > 0; }
 
 bool reading_script() { return in_q.script; }

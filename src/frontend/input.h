@@ -65,5 +65,8 @@ void stop_search();
 void quit_after_search();
 // stop_search() was called since the search began.
 bool search_stopped();
+// Lines wait for the loop before the one being met (or, at the end of the input, before the
+// end): commands the front end sent before it, still to run.
+bool lines_ahead();
 // The input is a script (see input_open).
 bool reading_script();

@@ -99,21 +99,27 @@ TEST(Scripts, FromAPipeQuitAndTheEndStopTheSearchAfterItsAnswer) {
         std::string session;  // after "uci\nposition startpos\n"
         std::vector<std::string> expected;
     } cases[] = {
-        {"go depth 6\nquit\n", {"bestmove"}},
-        {"go depth 60\nquit\n", {"bestmove"}},
-        {"go depth 60\n", {"bestmove"}},
-        {"go infinite\n", {"bestmove"}},
-        {"go movetime 100000\nquit\n", {"bestmove"}},
+        {"go depth 6\nquit\n", {"info depth *", "bestmove"}},
+        {"go depth 60\nquit\n", {"info depth *", "bestmove"}},
+        {"go depth 60\n", {"info depth *", "bestmove"}},
+        {"go infinite\n", {"info depth *", "bestmove"}},
+        {"go movetime 100000\nquit\n", {"info depth *", "bestmove"}},
+        // the commands before the quit run first: a search before another go runs out
+        {"go depth 6\nposition startpos moves e2e4\ngo depth 60\nquit\n",
+         {"info depth 6", "bestmove", "info depth *", "bestmove"}},
+        {"go depth 6\ngo depth 5\ngo depth 60\n", {"info depth 6", "bestmove", "info depth 5", "bestmove",
+                                                  "info depth *", "bestmove"}},
+        // one that waits for a request does not wait for them
+        {"go infinite\nposition startpos moves e2e4\n", {"info depth *", "bestmove"}},
         // a count finishes first
         {"go perft 4\nquit\n", {PERFT_4}},
         {"go perft 4\n", {PERFT_4}},
         {"go perft 4\nquit\ngo perft 3\n", {PERFT_4}},
+        {"go perft 4\ngo perft 3\nquit\n", {PERFT_4, "Nodes searched: 8902"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.session);
-        std::vector<std::string> got = from_pipe("uci\nposition startpos\n" + c.session);
-        // the depth a stopped search reached depends on the machine
-        std::erase_if(got, [](const std::string& l) { return l.rfind("info depth ", 0) == 0; });
-        EXPECT_EQ(got, c.expected);
+        const std::vector<std::string> got = from_pipe("uci\nposition startpos\n" + c.session);
+        EXPECT_TRUE(same_lines(got, c.expected)) << testing::PrintToString(got);
     }
 }

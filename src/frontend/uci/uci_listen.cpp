@@ -27,7 +27,9 @@ Heard uci_react(const std::string& word, const std::string&) {
     // a script's search that ends by itself (or was asked to end) runs out before its next
     // line is read
     if (reading_script() && (!waits_for_request() || search_stopped())) return Heard::Waits;
-    // the search stops and answers; then the program ends
+    // the search stops and answers; then the program ends. Behind other commands a search
+    // that ends by itself runs out: they run first, as they came
+    if (word == "quit" && lines_ahead() && !waits_for_request()) return Heard::Waits;
     if (word == "quit") {
         stop_search();
         quit_after_search();
@@ -53,10 +55,10 @@ Heard uci_react(const std::string& word, const std::string&) {
     return Heard::Waits;
 }
 
-// The end of a pipe or a terminal ends the program as "quit" does; a script's search runs out
-// (or, waiting for a request that cannot come, ends).
+// The end of a pipe or a terminal ends the program as "quit" does (after the commands before
+// it); a script's search runs out (or, waiting for a request that cannot come, ends).
 AtEnd uci_at_end() {
-    if (!reading_script()) return AtEnd::Quits;
+    if (!reading_script()) return lines_ahead() && !waits_for_request() ? AtEnd::Runs : AtEnd::Quits;
     return waits_for_request() ? AtEnd::Stops : AtEnd::Runs;
 }
 
@@ -66,7 +68,7 @@ const ListenTable UCI_SEARCH = {uci_react, uci_at_end};
 // the program. A script's lines wait for it.
 Heard perft_react(const std::string& word, const std::string&) {
     if (reading_script()) return Heard::Waits;
-    if (word == "quit") quit_after_search();
+    if (word == "quit" && !lines_ahead()) quit_after_search();
     if (word == "isready") {
         std::fputs("readyok\n", stdout);
         return Heard::Taken;
@@ -78,7 +80,7 @@ Heard perft_react(const std::string& word, const std::string&) {
     return Heard::Waits;
 }
 
-AtEnd perft_at_end() { return reading_script() ? AtEnd::Runs : AtEnd::Finishes; }
+AtEnd perft_at_end() { return reading_script() || lines_ahead() ? AtEnd::Runs : AtEnd::Finishes; }
 
 const ListenTable UCI_PERFT = {perft_react, perft_at_end};
 
