@@ -2,9 +2,11 @@
 // table's move given once, deferred moves last, and a stop; killer replacement and clearing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "board/castling.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "frontend/game/notation.h"
@@ -132,6 +134,25 @@ TEST(MovePicker, KillerScoresAndPlaces) {
     Killers[ply][0] = with_score(parsed("g1f3"), 50);
     MovePicker other(SOM, 0, ply + 1, 0);
     EXPECT_EQ(texts(all_given(other), {Stage::KILLERS}), "");
+    clear_killers_and_counters();
+}
+
+// Under the full rules (Chess960) the quiet list holds underpromotions: one that is a killer is
+// given first and once, and no other quiet move is passed over for it.
+TEST(MovePicker, AnUnderpromotionKillerOnce) {
+    init_engine_for_tests();
+    clear_killers_and_counters();
+    set_position("8/4P3/8/8/8/8/8/k6K w - - 0 1");  // (setting up lays out standard castling)
+    const FullRulesScope full;
+    Killers[2][0] = with_score(parsed("e7e8n"), 30);
+    Killers[2][1] = with_score(parsed("h1g1"), 20);
+    MovePicker pick(SOM, 0, 2, 0);
+    const std::vector<Given> given = all_given(pick);
+    EXPECT_EQ(texts(given, {Stage::KILLERS}), "e7e8n h1g1");
+    std::vector<std::string> seen;
+    for (const Given& g : given) seen.push_back(g.text);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"e7e8b", "e7e8n", "e7e8q", "e7e8r", "h1g1", "h1g2", "h1h2"}));
     clear_killers_and_counters();
 }
 
