@@ -1,7 +1,8 @@
 // Make and unmake a move on the position record. With hash set they keep the incremental
 // Polyglot key and the evaluation's per-piece sums (EVAL_WORD); without it (perft) neither.
 // With hash SUMS_ONLY they keep the sums and leave the key as it was (the capture search reads
-// no key below it, and unmake puts the saved one back).
+// no key below it, and unmake puts the saved one back). The sums read the evaluation's
+// constant tables: with the move scores, the board's one arrow upward (movegen.h).
 #pragma once
 
 #include "board/bitboard.h"
