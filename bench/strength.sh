@@ -3,21 +3,28 @@
 # played with colours swapped, and one line per match with W-D-L (of the first engine) and the
 # Elo difference with its 95 % interval. The matches run under fastchess where it runs, else
 # under bench/match.py (a fastchess built for a newer processor stops at once).
-#   bench/strength.sh [-g GAMES] [-c CONCURRENCY] [MATCH ...]
+#   bench/strength.sh [-g GAMES] [-c CONCURRENCY] [-t TC] [-a CPUS] [MATCH ...]
 # MATCH is sf:LEVEL[:OTHER] (this engine at UCI_Elo LEVEL against Stockfish at UCI_Elo OTHER, by
-# default the same; Stockfish goes no lower than 1350; LEVEL "full" for the unlimited engine) or self:LEVEL:OTHER (this engine at LEVEL against itself at OTHER;
-# OTHER may be "full" for the unlimited engine). Without a MATCH it runs the calibration table:
+# default the same; Stockfish goes no lower than 1350; LEVEL "full" for the unlimited engine,
+# "fullstyle" for the unlimited engine in the Full style), self:LEVEL:OTHER (this engine at
+# LEVEL against itself at OTHER; either may be "full" or "fullstyle"), or same:LEVEL (the
+# same-binary check: this engine at LEVEL against itself; trust a setup only when it lands
+# within +/-20 Elo over 400 games). fullstyle is the Style option's Full: self:fullstyle:full
+# is the full style against the classic one. TC is the time control (10+0.1 by default); CPUS
+# pins fastchess's games to those cores ("8-11"), so that the engines keep cores of their own. Without a MATCH it runs the calibration table:
 # 1400 and 1700 against Stockfish, then each level 200 points below the next: 1200 against
 # 1400, 1000 against 1200, 800 against 1000.
 # QUILL (./build/quill), STOCKFISH (stockfish on the path, else /usr/games/stockfish), FASTCHESS
 # and OPENINGS (found beside the repository's checkout by default) may be set in the environment.
 # The PGN of each match is kept in bench/strength-out/.
 set -eu
-games=100 concurrency=3
-while getopts g:c: opt; do
+games=100 concurrency=3 tc=10+0.1 affinity=
+while getopts g:c:t:a: opt; do
     case $opt in
     g) games=$OPTARG ;;
     c) concurrency=$OPTARG ;;
+    t) tc=$OPTARG ;;
+    a) affinity="-use-affinity $OPTARG" ;;
     *) exit 2 ;;
     esac
 done
@@ -56,11 +63,13 @@ as_words() {
 use_fastchess=no
 "$fastchess" --version >/dev/null 2>&1 && use_fastchess=yes
 
-quill_at() {  # the fastchess engine arguments of this engine at a level ("full": no limit)
+quill_at() {  # the fastchess engine arguments of this engine at a level ("full": no limit), name suffix $2
     if [ "$1" = full ]; then
-        echo "cmd=$quill name=quill-full"
+        echo "cmd=$quill name=quill-full${2-}"
+    elif [ "$1" = fullstyle ]; then
+        echo "cmd=$quill name=quill-fullstyle${2-} option.Style=Full"
     else
-        echo "cmd=$quill name=quill-$1 option.UCI_LimitStrength=true option.UCI_Elo=$1"
+        echo "cmd=$quill name=quill-$1${2-} option.UCI_LimitStrength=true option.UCI_Elo=$1"
     fi
 }
 
@@ -73,28 +82,34 @@ for match in "$@"; do
     self) level=${rest%%:*} other=${rest#*:}
         first=$(quill_at "$level")
         second=$(quill_at "$other") ;;
+    same) first=$(quill_at "$rest" -a)
+        second=$(quill_at "$rest" -b) ;;
     *) echo "unknown match $match" >&2; exit 2 ;;
     esac
     name=$kind-$(echo "$rest" | tr : -)
     log=$out/$name.log pgn=$out/$name.pgn
     if [ "$use_fastchess" = yes ]; then
         # shellcheck disable=SC2086 # the engine arguments are words
-        (cd "$work" && "$fastchess" -engine $first -engine $second -each tc=10+0.1 option.Hash=16 \
-            -rounds $((games / 2)) -games 2 -repeat -concurrency "$concurrency" \
+        (cd "$work" && "$fastchess" -engine $first -engine $second -each tc="$tc" option.Hash=16 \
+            -rounds $((games / 2)) -games 2 -repeat -concurrency "$concurrency" $affinity \
             -openings file="$openings" format=epd order=random -pgnout file="$pgn" >"$log" 2>&1) || true
         # its last summary: "Elo: E +/- I, ..." and "Games: N, Wins: W, Losses: L, Draws: D, ..."
         elo=$(grep -E '^Elo:' "$log" | tail -n 1)
         res=$(grep -E '^Games:' "$log" | tail -n 1)
+        # the games lost on time or by an illegal move, by either side
+        forfeits=$(grep -c 'loses on time' "$log" || true)
+        illegal=$(grep -ci 'illegal move' "$log" || true)
         echo "$match $res | $elo" |
-            awk '{
+            awk -v forfeits="$forfeits" -v illegal="$illegal" '{
                 for (i = 1; i <= NF; i++) { f = $i; gsub(",", "", f); v[$(i - 1)] = f }
-                printf "%-16s W-D-L %s-%s-%s  Elo %s +/- %s\n", $1, v["Wins:"], v["Draws:"], v["Losses:"], v["Elo:"], v["+/-"]
+                printf "%-16s W-D-L %s-%s-%s  Elo %s +/- %s  time forfeits %s, illegal moves %s\n", $1, v["Wins:"],
+                       v["Draws:"], v["Losses:"], v["Elo:"], v["+/-"], forfeits, illegal
             }'
     else
         # the 0.1 s margin for the pipes of a loaded machine, as the calibration was measured with
         # shellcheck disable=SC2086
         (cd "$work" && python3 "$repo/bench/match.py" --engine $(as_words $first) --engine $(as_words $second) \
-            --games "$games" --concurrency "$concurrency" --tc 10+0.1 --margin 0.1 --openings "$openings" \
+            --games "$games" --concurrency "$concurrency" --tc "$tc" --margin 0.1 --openings "$openings" \
             --referee "$stockfish" --pgn "$pgn" 2>"$log") | sed "s/^/$match: /"
     fi
 done

@@ -15,6 +15,7 @@
 #include "eval/full_eval.h"
 #include "search/full_history.h"
 #include "search/full_see.h"
+#include "search/make_legal.h"
 #include "search/pv.h"
 #include "search/search_state.h"
 #include "search/tt.h"
@@ -110,6 +111,13 @@ void reward_quiet(int side, int ply, Move last_move, Move m, int depth, const Mo
         FullKillers[ply][0] = id;
     }
     if (last_move) FullCounters[sq_from(last_move)][sq_to(last_move)] = id;
+}
+
+// The node's result stored in the table and returned.
+inline int16_t finish_node(uint64_t key, Move best_move, int best, int beta, int alpha_start, int depth) {
+    const int flag = best >= beta ? FLAG_LOWER : best > alpha_start ? FLAG_EXACT : FLAG_UPPER;
+    save_to_tt(key, best_move, best, flag, depth);
+    return int16_t(best);
 }
 
 }  // namespace
@@ -248,55 +256,26 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
     }
     if (!hash_move && depth >= NO_MOVE_REDUCTION_DEPTH) depth--;
 
-    // the moves, scored
-    Move raw[MAX_MOVES];
-    const int n = genmoves_general(board, bindex, raw, side, last_move);
-    if (n == 0) return in_check ? int16_t(ply - INF) : int16_t(0);
-    Ordered list[MAX_MOVES];
-    const Move killer1 = move_id(FullKillers[ply][0]), killer2 = move_id(FullKillers[ply][1]);
-    const Move counter = last_move ? move_id(FullCounters[sq_from(last_move)][sq_to(last_move)]) : 0;
-    for (int i = 0; i < n; i++) {
-        const Move m = raw[i], id = move_id(m);
-        int s;
-        if (id == hash_move) s = SCORE_HASH;
-        else if (!is_quiet(m)) {
-            const int mvv_lva = 16 * SEE_VALUE[piece_captured(m)] - SEE_VALUE[piece_from(m)] / 16;
-            s = (see(board, m) >= 0 ? SCORE_GOOD_CAPTURE : SCORE_BAD_CAPTURE) + mvv_lva;
-        } else if (id == killer1) s = SCORE_KILLER;
-        else if (id == killer2) s = SCORE_KILLER - 1;
-        else if (id == counter) s = SCORE_KILLER - 2;
-        else s = FullHistory[side][sq_from(m)][sq_to(m)];
-        list[i] = {m, s};
-    }
-
     const int alpha_start = alpha;
     int best = -INF;
     Move best_move = 0;
     Move quiets_tried[MAX_MOVES];
     int quiet_count = 0;
-    for (int i = 0; i < n; i++) {
-        const Move m = pick(list, i, n);
+    int number = 0;  // moves searched so far
+    // Searches a made move as the number-th of the node and takes it back; true at a cut-off.
+    auto search_made = [&](Move m, int order) {
         const bool quiet = is_quiet(m);
-        const int order = list[i].score;
-        // pruning of late moves, never before one move has a score above a mate
-        if (!pv && !in_check && distance > 0 && best > -NO_MATE) {
-            if (quiet && depth <= LATE_MOVE_DEPTH && quiet_count >= late_move_count(depth, improving)) continue;
-            if (quiet && depth <= FUTILITY_DEPTH && static_eval + FUTILITY_BASE + FUTILITY_MARGIN * depth <= alpha)
-                continue;
-            if (!quiet && depth <= SEE_PRUNE_DEPTH && order < 0 && see(board, m) < -SEE_PRUNE_MARGIN * depth) continue;
-        }
-        domove(board, bindex, m, side, 1, last_move);
         if (depth > 1) prefetch_tt(board[KEY_WORD]);
         const bool gives_check = kingincheck(board, 1 - side) != 0;
         int score;
-        if (i == 0) {
+        if (number == 0) {
             score = -full_alphabeta(1 - side, depth - 1, ply + 1, m, int16_t(-beta), int16_t(-alpha), count_nodes, 1);
         } else {
             // late-move reductions: quiet moves and losing captures, less for a PV node and a
             // move of good history
             int r = 0;
-            if (depth >= LMR_MIN_DEPTH && i >= (pv ? 3 : 2) && !in_check && !gives_check && (quiet || order < 0)) {
-                r = reduction(depth, i);
+            if (depth >= LMR_MIN_DEPTH && number >= (pv ? 3 : 2) && !in_check && !gives_check && (quiet || order < 0)) {
+                r = reduction(depth, number);
                 if (pv) r--;
                 if (!improving) r++;
                 if (quiet) r -= std::clamp(order / (HISTORY_MAX / 2), -1, 1);
@@ -312,7 +291,8 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
                 score = -full_alphabeta(1 - side, depth - 1, ply + 1, m, int16_t(-beta), int16_t(-alpha), count_nodes, 1);
         }
         undomove(board, bindex, m, side, 1, key);
-        if (TIMEOUT) return 0;
+        number++;
+        if (TIMEOUT) return true;
         if (score > best) {
             best = score;
             if (score > alpha) {
@@ -320,18 +300,67 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
                 pv_update(distance, m);
                 if (score >= beta) {
                     if (quiet) reward_quiet(side, ply, last_move, m, depth, quiets_tried, quiet_count);
-                    break;
+                    return true;
                 }
                 alpha = score;
             }
         }
         if (quiet) quiets_tried[quiet_count++] = m;
-    }
-    if (best == -INF) best = alpha;  // every move was pruned: the node fails low
+        return false;
+    };
 
-    const int flag = best >= beta ? FLAG_LOWER : best > alpha_start ? FLAG_EXACT : FLAG_UPPER;
-    save_to_tt(key, best_move, best, flag, depth);
-    return int16_t(best);
+    // the table's move first: a cut-off there spares generating the moves (it was a legal move of
+    // this same position; the piece it moves is checked, and the king's safety after it)
+    if (hash_move) {
+        const Move m = with_rights(hash_move, int(board[CASTLE_WORD]));
+        const int cap = piece_captured(m);
+        const bool plausible = int(bindex[sq_from(m)]) == piece_from(m) && (board[side] & square_bb(sq_from(m))) &&
+                               (cap == EMPTY ? bindex[sq_to(m)] == EMPTY
+                                             : int(bindex[sq_capture(m)]) == cap && (board[1 - side] & square_bb(sq_capture(m))));
+        if (!plausible || !make_if_legal(m, side, last_move, key)) hash_move = 0;
+        else if (search_made(m, SCORE_HASH))
+            return TIMEOUT ? int16_t(0) : finish_node(key, best_move, best, beta, alpha_start, depth);
+    }
+
+    // the other moves, scored
+    Move raw[MAX_MOVES];
+    const int n = genmoves_general(board, bindex, raw, side, last_move);
+    if (n == 0) return in_check ? int16_t(ply - INF) : int16_t(0);
+    Ordered list[MAX_MOVES];
+    int listed = 0;
+    const Move killer1 = move_id(FullKillers[ply][0]), killer2 = move_id(FullKillers[ply][1]);
+    const Move counter = last_move ? move_id(FullCounters[sq_from(last_move)][sq_to(last_move)]) : 0;
+    for (int i = 0; i < n; i++) {
+        const Move m = raw[i], id = move_id(m);
+        int s;
+        if (id == hash_move) continue;
+        if (!is_quiet(m)) {
+            const int mvv_lva = 16 * SEE_VALUE[piece_captured(m)] - SEE_VALUE[piece_from(m)] / 16;
+            s = (see(board, m) >= 0 ? SCORE_GOOD_CAPTURE : SCORE_BAD_CAPTURE) + mvv_lva;
+        } else if (id == killer1) s = SCORE_KILLER;
+        else if (id == killer2) s = SCORE_KILLER - 1;
+        else if (id == counter) s = SCORE_KILLER - 2;
+        else s = FullHistory[side][sq_from(m)][sq_to(m)];
+        list[listed++] = {m, s};
+    }
+
+    for (int i = 0; i < listed; i++) {
+        const Move m = pick(list, i, listed);
+        const bool quiet = is_quiet(m);
+        const int order = list[i].score;
+        // pruning of late moves, never before one move has a score above a mate
+        if (!pv && !in_check && distance > 0 && best > -NO_MATE) {
+            if (quiet && depth <= LATE_MOVE_DEPTH && quiet_count >= late_move_count(depth, improving)) continue;
+            if (quiet && depth <= FUTILITY_DEPTH && static_eval + FUTILITY_BASE + FUTILITY_MARGIN * depth <= alpha)
+                continue;
+            if (!quiet && depth <= SEE_PRUNE_DEPTH && order < 0 && see(board, m) < -SEE_PRUNE_MARGIN * depth) continue;
+        }
+        domove(board, bindex, m, side, 1, last_move);
+        if (search_made(m, order)) break;
+    }
+    if (TIMEOUT) return 0;
+    if (best == -INF) best = alpha;  // every move was pruned: the node fails low
+    return finish_node(key, best_move, best, beta, alpha_start, depth);
 }
 
 namespace {
