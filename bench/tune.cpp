@@ -2,7 +2,7 @@
 // positions of PGN games (quiet ones: not in check, the move played no capture), each labelled
 // with its game's result, and the weights moved one at a time while the error of the
 // predicted results, 1 / (1 + 10^(-K s / 400)) against the results, falls. Prints the tuned
-// record in the form of src/eval/full_weights.cpp.
+// record in the form of src/eval/full_weights.cpp after each pass.
 //
 //     quill_tune [--passes N] GAMES.pgn ...
 #include <algorithm>
@@ -207,8 +207,11 @@ int main(int argc, char** argv) {
             }
         }
         std::fprintf(stderr, "pass %d: error %.6f, %d changes\n", pass + 1, best, changed);
+        // the record so far, each pass (a long run may be cut short)
+        std::printf("// after pass %d: error %.6f\n", pass + 1, best);
+        print_weights();
+        std::fflush(stdout);
         if (!changed) break;
     }
-    print_weights();
     return 0;
 }
