@@ -184,20 +184,27 @@ int main(int argc, char** argv) {
     k = best_k;
     std::fprintf(stderr, "%zu positions, K %.3f, error %.6f\n", samples.size(), k, best);
 
+    // The games are few and alike: each weight stays within a band around its hand-set value
+    // (half of it, at least TUNE_MIN_BAND), and the material stays as set, so that the fit
+    // cannot run off into values that only these positions like.
     int* weights = reinterpret_cast<int*>(&full_weights);
+    const FullWeights hand = full_weights;
+    const int* start = reinterpret_cast<const int*>(&hand);
+    constexpr int TUNE_MIN_BAND = 8;
+    const int material_ints = int(sizeof(hand.piece) / sizeof(int));
     for (int pass = 0; pass < passes; pass++) {
         int changed = 0;
-        for (int i = 0; i < full_weight_count; i++) {
+        for (int i = material_ints; i < full_weight_count; i++) {
+            const int band = std::max(TUNE_MIN_BAND, std::abs(start[i]) / 2);
             for (int delta : {1, -1}) {
                 bool improved = false;
                 for (int step = 4; step >= 1; step /= 2) {
+                    if (std::abs(weights[i] + delta * step - start[i]) > band) continue;
                     weights[i] += delta * step;
                     full_eval_init();
                     const double e = error_of(samples, k);
                     if (e < best) {
                         best = e, improved = true, changed++;
-                        step *= 2;  // keep going while it pays
-                        if (step > 16) step = 16;
                     } else {
                         weights[i] -= delta * step;
                         full_eval_init();

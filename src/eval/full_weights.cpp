@@ -1,5 +1,6 @@
-// The full style's weights: set by hand here, then tuned on positions of this engine's own
-// games (bench/tune.cpp prints a record in this form).
+// The full style's weights, set by hand. bench/tune.cpp fits them to games played here; its
+// fit on 692 games (64,317 positions, each weight within a band, the material kept) lost to
+// these by 21-14-45 at 2+0.05, so these stay until a fit on more games beats them.
 #include "eval/full_weights.h"
 
 // clang-format off
