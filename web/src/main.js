@@ -25,6 +25,7 @@ const state = {
   analysing: false,
   clock: null,       // {white, black (ms), inc, running: color, since}
   engineTurn: null,  // the engine's search of its move, while it runs
+  weakened: false,   // UCI_LimitStrength is on (a game at a level)
   book: null,
 };
 
@@ -38,6 +39,7 @@ async function startEngine() {
   engine?.terminate();
   engine = new Engine({ book: state.book?.bytes });
   session = new UciSession(engine);
+  state.weakened = false;
   await session.init();
   threads = engine.threaded ? Math.max(2, Math.min(engine.maxThreads, 4)) : 1;
   if (engine.threaded) session.setOption('Threads', threads);
@@ -261,8 +263,10 @@ async function newGame() {
   ground.set({ orientation: state.human });
   session.send('ucinewgame');
   const level = $('level').value;
+  session.setOption('MultiPV', 1);
   session.setOption('UCI_LimitStrength', level === 'full' ? 'false' : 'true');
   if (level !== 'full') session.setOption('UCI_Elo', level);
+  state.weakened = level !== 'full';
   await session.ready();
   state.game.headers.set('White', state.human === 'white' ? 'You' : session.name);
   state.game.headers.set('Black', state.human === 'black' ? 'You' : session.name);
@@ -351,6 +355,7 @@ async function analyse() {
     return;
   }
   const multipv = Number($('multipv').value);
+  fullStrength();
   session.setOption('MultiPV', multipv);
   await session.search(positionLine(ply), 'infinite', (info) => {
     if (generation !== analysisGeneration || !info.pv?.length) return;
@@ -420,10 +425,18 @@ async function toggleAnalysis() {
   analyse();
 }
 
+// Analysis is the engine's own, whatever level the last game was played at.
+function fullStrength() {
+  if (!state.weakened) return;
+  session.setOption('UCI_LimitStrength', 'false');
+  state.weakened = false;
+}
+
 // Scores each position of the game with a search of depth 10, for the graph.
 async function scoreGame() {
   await stopAnalysis();
   state.mode = 'analyse';
+  fullStrength();
   session.setOption('MultiPV', 1);
   const g = state.game;
   const button = $('score-game');

@@ -152,3 +152,24 @@ test('a pasted game: analysis to depth 10 and more, the graph, PGN out and in ag
     await close();
   }
 });
+
+test('a Polyglot book from disk is the engine\'s book', { timeout: 120000 }, async () => {
+  const { page, errors, close } = await openPage();
+  try {
+    // one entry: the start position (its Polyglot key) answered by a2a3, a move no search plays
+    const entry = Buffer.alloc(16);
+    entry.writeBigUInt64BE(0x463b96181691fc9cn, 0);
+    entry.writeUInt16BE((1 << 9) | (0 << 6) | (2 << 3) | 0, 8);  // from a2 (rank 1, file 0) to a3 (rank 2, file 0)
+    entry.writeUInt16BE(1, 10);
+    await page.setInputFiles('#book', { name: 'tiny.bin', mimeType: 'application/octet-stream', buffer: entry });
+    await page.locator('#status', { hasText: 'The engine plays from tiny.bin (1 entries).' }).waitFor({ timeout: 60000 });
+    assert.match(await page.locator('#engine-build').textContent(), /book tiny\.bin/);
+    await page.selectOption('#side', 'black');
+    await page.click('#new-game');
+    await page.locator('#moves .move').first().waitFor({ timeout: 30000 });
+    assert.equal(await page.locator('#moves .move').first().textContent(), 'a3');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
