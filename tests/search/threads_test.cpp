@@ -73,6 +73,25 @@ TEST_F(Threads, EveryThreadCountAnswersWithALegalMoveWithinItsBudget) {
     }
 }
 
+// The helpers of a search end after its answer and are joined by the next search: nothing of
+// theirs (their nodes, a deeper iteration they finished) may reach it. A budget too short for
+// the helpers leaves them asleep; its first iteration takes a few hundred nodes at most.
+TEST_F(Threads, ASearchAfterAThreadedOneHasOnlyItsOwnNodesAndDepth) {
+    set_search_threads(6);
+    position("8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1");
+    set_budget(UNLIMITED_BUDGET);
+    const RootRun threaded = run_root(10);
+    EXPECT_EQ(threaded.result.depth, 10);
+    EXPECT_GT(threaded.result.nodes, 10000u);
+    for (double budget : {0.02, 1.0}) {
+        set_budget(budget);
+        const RootRun after = run_root(1);
+        EXPECT_EQ(after.result.depth, 1) << budget << " s";
+        EXPECT_TRUE(is_legal_here(after.move)) << budget << " s";
+        EXPECT_LT(after.result.nodes, 1000u) << budget << " s";
+    }
+}
+
 TEST_F(Threads, FixedDepthSearchesAgreeOnTheForcedMove) {
     // a mate in two: every thread count finds the same first move
     for (int threads : {1, 3, 4}) {
