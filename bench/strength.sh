@@ -101,7 +101,8 @@ for match in "$@"; do
         illegal=$(grep -ci 'illegal move' "$log" || true)
         echo "$match $res | $elo" |
             awk -v forfeits="$forfeits" -v illegal="$illegal" '{
-                for (i = 1; i <= NF; i++) { f = $i; gsub(",", "", f); v[$(i - 1)] = f }
+                # the first "+/-" is the Elo interval, the second the normalized one
+                for (i = 1; i <= NF; i++) { f = $i; gsub(",", "", f); if (!($(i - 1) in v)) v[$(i - 1)] = f }
                 printf "%-16s W-D-L %s-%s-%s  Elo %s +/- %s  time forfeits %s, illegal moves %s\n", $1, v["Wins:"],
                        v["Draws:"], v["Losses:"], v["Elo:"], v["+/-"], forfeits, illegal
             }'
