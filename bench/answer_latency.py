@@ -2,13 +2,14 @@
 """How soon the engine answers when the answer is due, with many threads on few cores.
 
     bench/answer_latency.py QUILL [--other ENGINE ...] [--threads 8] [--cpus 0-1] [--tries 100]
-                            [--cases stop,wtime,movetime] [EPD]
+                            [--cases stop,wtime,movetime] [--movetime 5] [EPD]
 
 Three cases, each timed from the command's write to the "bestmove" line's read, over the
 positions of EPD (default bench/middlegames.epd) in turn:
   stop      "go infinite", a pause of 20 to 120 ms, then "stop": the time from "stop";
   wtime     "go wtime 1 btime 1": a clock with 1 ms left;
-  movetime  "go movetime 5": the time past the 5 ms asked for is what the engine is late.
+  movetime  "go movetime 5" (--movetime: another time; from 25 ms on the helpers search too):
+            the time past the time asked for is what the engine is late.
 Every engine (with --other: another Quill, or Debian's stockfish, under the same load) runs
 with --threads threads pinned by taskset to --cpus, the engines alternated try by try. Prints
 the median, the 99th percentile and the worst of each case in milliseconds.
@@ -29,6 +30,7 @@ parser.add_argument("--cpus", default="0-1", help="taskset -c CPUS for every eng
 parser.add_argument("--tries", type=int, default=100)
 parser.add_argument("--cases", default="stop,wtime,movetime")
 parser.add_argument("--hash", type=int, default=64, help="table size in MB")
+parser.add_argument("--movetime", type=int, default=5, help="milliseconds of the movetime case")
 args = parser.parse_args()
 
 fens = []
@@ -75,7 +77,7 @@ class Engine:
             time.sleep(random.uniform(0.02, 0.12))
             command = "stop"
         else:
-            command = "go wtime 1 btime 1" if case == "wtime" else "go movetime 5"
+            command = "go wtime 1 btime 1" if case == "wtime" else f"go movetime {args.movetime}"
         t0 = time.perf_counter()
         self.send(command)
         self.wait("bestmove")
