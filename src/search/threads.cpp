@@ -212,10 +212,11 @@ void leave_iteration(int iteration) {
 }
 
 int helper_next_iteration(int completed, int depth_limit) {
-    // one thread to an iteration while there are free ones below the limit; once there are
-    // none, they share the last. Iterations far beyond the deepest finished come too late to
-    // help, so from eight threads on two (and so on) share each one.
-    const int per_iteration = std::max(1, search_threads() / 4);
+    // half the threads to an iteration while there are free ones below the limit; once there
+    // are none, they share the last. Iterations more than one beyond the deepest finished come
+    // too late to help: at 4 threads, one thread on each of four iterations grew the tree to
+    // depth by 1.4 times and reached it later than two on each of two.
+    const int per_iteration = std::max(1, search_threads() / 2);
     const int done = std::max(completed, DEEPEST_FINISHED.load(std::memory_order_relaxed));
     // a main thread whose iteration is finished already goes to the next one at once (from the
     // table or by taking a helper's over): that one is taken, or helper and main thread would

@@ -108,12 +108,14 @@ TEST_F(Threads, HelpersTakeTheNextIterationNoThreadSearches) {
         int deepest_finished, completed, depth_limit, next;
     };
     const Case cases[] = {
-        {4, {7, 8, 6}, 5, 5, 20, 9},     // beyond the ones being searched
+        {4, {6, 7, 6}, 5, 5, 20, 7},     // two to an iteration: the one with room
+        {4, {7, 6}, 5, 5, 20, 6},
         {4, {6}, 6, 6, 20, 8},           // the main thread's iteration is done: it goes to 7 next
         {4, {13, 14, 12}, 12, 12, 14, 14},  // nothing free below the limit: the last one
         {4, {14}, 14, 14, 14, 15},       // the limit is finished: none
-        {8, {6, 7, 7, 6}, 5, 5, 20, 8},  // eight threads: two to an iteration
+        {8, {6, 7, 6, 7, 6, 6}, 5, 5, 20, 7},  // eight threads: four to an iteration
         {8, {7, 6}, 5, 5, 20, 6},
+        {2, {6}, 5, 5, 20, 7},           // two threads: one to an iteration
     };
     for (const Case& c : cases) {
         set_search_threads(c.threads);
