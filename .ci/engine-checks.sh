@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end checks of one built engine, started by the command given as arguments (for example
 # "wine build-win-x86_64/quill.exe"): exact lines for perft, hash, the xboard handshake, a timed
 # xboard search, a UCI fixed-depth search and the EPD test. The fixed-depth figures are the same

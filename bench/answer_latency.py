@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """How soon the engine answers when the answer is due, with many threads on few cores.
 
     bench/answer_latency.py QUILL [--other ENGINE ...] [--threads 8] [--cpus 0-1] [--tries 100]

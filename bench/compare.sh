@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Side by side on a shared machine: runs two quill_bench binaries in turn (A B A B ...) and
 # prints the median of each figure, then times Debian's Stockfish "go perft 6" against the
 # perft of the first binary, also in turn.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """How a fresh engine's first search keeps its time after the table is sized.
 
     bench/first_search.py QUILL [--other ENGINE] [--sizes 64,1024,4096] [--rounds 3] [--cpus 0-3]

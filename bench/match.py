@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A UCI match manager, for machines where fastchess does not run.
 
 Plays two UCI engines against each other, each opening of an EPD file twice with colours

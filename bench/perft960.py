@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Chess960 perft at depths 5 and 6, against the counts Stockfish gave.
 
 Reads tests/board/perft960.epd (FEN ;D1 n ... ;D6 n, Debian Stockfish's "go perft" with

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Calibration of the strength levels: matches at 10+0.1 from the shared openings, each opening
 # played with colours swapped, and one line per match with W-D-L (of the first engine) and the
 # Elo difference with its 95 % interval. The matches run under fastchess where it runs, else

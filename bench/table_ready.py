@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """How long the engine takes to answer after its table is resized or emptied.
 
     bench/table_ready.py QUILL [--other QUILL2] [--cpus 0-3] [--rounds 3] [--sizes 1024,4096]

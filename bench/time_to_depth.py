@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Time to a fixed depth, nodes and speed with a number of threads, over a fixed set of positions.
 
     bench/time_to_depth.py QUILL [--other ENGINE ...] [--threads 1,2,4,8] [--depth 13]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tunes the full style's evaluation weights on games this engine played (Texel's method): the
 // positions of PGN games (quiet ones: not in check, the move played no capture), each labelled
 // with its game's result, and the weights moved one at a time while the error of the

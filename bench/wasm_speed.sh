@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser's engines against the native one, each alone on one core: runs the native
 # quill_bench and the wasm benchmarks under Node (threaded build, then single-threaded) in
 # turn, pinned to one CPU, and prints the best search nps of each and its ratio to native.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Real xboard games of quill (White) against Fairy-Max, each checked as CI checks one: a real
 # result, no illegal move, no loss on time, no crash. Prints each game's ending and the lowest
 # clock xboard gave quill, then the tally.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiling for Windows with Debian's MinGW-w64 in the posix thread model (std::thread
 # needs it). Included by the per-processor files beside this one, which set QUILL_MINGW_ARCH.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser's engine: the same sources through emscripten (emcmake cmake ... ; see web/).
 # QUILL_WASM_THREADS chooses between the two builds: threads as Web Workers over shared memory
 # (the page must be cross-origin isolated), or one thread that lets the browser's messages in

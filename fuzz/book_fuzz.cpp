@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: an arbitrary book file looked up from a position given as a FEN text.
 // Input: the FEN up to the first newline (none: the start position), then the book's bytes.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: arbitrary bytes read by the command loop, as a front end or a person sends them.
 #include <cstdint>
 #include <cstdio>

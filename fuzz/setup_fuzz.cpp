@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: a FEN text on the first line, then one move text per line, played when legal.
 #include <algorithm>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rooms of the source tree and what each may include. A file includes its own room and
 // the rooms below it, never one above, so that an arrow once taken out stays out. A file in a
 // folder the table does not name fails: a new folder, or a file moved into one, is placed in

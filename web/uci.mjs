@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's engine as a console UCI engine: lines of standard input go to it, its lines
 // come out on standard output, as the native program's do. QUILL_WASM=st runs the
 // single-threaded build, else the threaded one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page: index.html and src/ into dist/, beside the engines that scripts/build-engine.mjs
 // puts there (emptyOutDir is off so that a page rebuild keeps them).
 import { defineConfig } from 'vite';

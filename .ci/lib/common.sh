@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shell helpers that .ci/test, its steps and the hosted workflow share; source this from the
 # repository root.
 

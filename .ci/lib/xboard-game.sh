@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One game of quill (White) against Fairy-Max under Debian's xboard with no display, then
 # checks on the saved game and xboard's debug log: a real result, no illegal move, no loss on
 # time, no engine crash. Prints the lowest clock xboard gave quill ("time", centiseconds).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the release engine with its tests and runs the unit and end-to-end suite: the tests
 # bound by no clock in parallel, then the clock-bound ones one at a time.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the engine and its tests with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs the whole suite there; any sanitizer report aborts the process and fails its test.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # LLVM's libc++, the standard library of macOS and of WebAssembly builds: the engine and its
 # suite built with clang++ -stdlib=libc++ (Debian's libc++ 14, older than any atomic_ref) and
 # run. GoogleTest is built first from Debian's sources with the same library: the packaged one

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the engine with ThreadSanitizer and runs the threaded searches there: the thread tests
 # (in-process searches with 2 to 8 threads, and the protocol sessions with stop and quit), then
 # UCI and xboard sessions of its own. Any race report fails the step.

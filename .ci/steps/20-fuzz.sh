@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs each libFuzzer target for about a minute from its committed corpus (copied, so the
 # repository is not touched). A crash, a sanitizer report or a hang fails the step.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two games of quill against Fairy-Max under Debian's xboard with no display, then checks on the
 # saved games and xboard's debug log: a real result for each game, no illegal move, no loss on
 # time, no engine crash.

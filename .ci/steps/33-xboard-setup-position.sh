@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Games under xboard from set-up positions with an en-passant square.
 set -euo pipefail
 here="$(dirname "$0")"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # quill thinking while it listens, under Debian's xboard with no display: Analysis mode on a
 # loaded position (lines of several moves in the debug log), AnalyzeFile through a short game
 # (every move sent and analysed), and a two-game match against Fairy-Max with pondering on

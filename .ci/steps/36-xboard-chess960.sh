@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two Chess960 games under xboard's -variant fischerandom against Debian's Stockfish through
 # polyglot, each checked as every xboard game is (.ci/lib/xboard-game.sh): a real result, no
 # illegal move on either side, no loss on time, no crash. The first from start position 100

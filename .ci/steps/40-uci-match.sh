@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two fast games of quill in UCI mode, driven through the polyglot adapter under xboard,
 # against fairymax: every move must be legal, nobody may lose on time, nothing may crash.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The UCI compliance steps of the fastchess match manager, with no book.bin in the working
 # directory and with gnuchess-book's book there (a book move must still look like a search).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # quill against itself under the fastchess match manager, as UCI match testers run it: 20 games
 # at 5+0.05. fastchess checks every info line it reads; no "Illegal PV move", no "Bestmove
 # does not match beginning of last PV" and no "PV continues after threefold repetition" warning

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # quill against Debian's Stockfish (UCI_Elo 2000) in Chess960 under fastchess's -variant
 # fischerandom: 6 games at 5+0.05 from the start positions of tests/data/chess960_starts.epd,
 # colours swapped. fastchess sends the positions in Shredder-FEN and castling as the king taking

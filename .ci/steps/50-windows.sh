@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Windows builds: cross-compiles the engine for x86-64 and i686 with MinGW-w64 (posix threads,
 # static runtime), then runs the end-to-end checks on both under Wine with no display.
 set -euo pipefail

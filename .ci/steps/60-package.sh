@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The engine as a user without GoogleTest builds it, then as Debian installs it: configures
 # with GoogleTest hidden (the build must still succeed and the engine answer a front end),
 # makes the .deb with CPack, checks its contents and its copyright and changelog files, lints

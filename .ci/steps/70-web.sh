@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser's engines and page: Debian's emscripten builds both engines from src/ (threaded
 # and single-threaded), vite the page, and web/'s tests drive the engines under Node (against
 # the native program's transcript) and the page in Debian's headless Chromium.

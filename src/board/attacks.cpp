@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the magic rook and bishop tables and the leaper and pawn tables at start-up.
 #include "board/attacks.h"
 

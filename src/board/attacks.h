@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Magic sliding attacks and the leaper and pawn attack tables.
 #pragma once
 

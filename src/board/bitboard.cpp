@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Single-square masks; index 64 is the harmless "no square" entry.
 #include "board/bitboard.h"
 

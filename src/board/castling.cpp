@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The castling layout of the game: rook squares, the squares each castling needs, and what
 // ends each right.
 #include "board/castling.h"

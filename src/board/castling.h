@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the castling rooks of the game stand, what ends each right, and which castling rule
 // the generators follow.
 #pragma once

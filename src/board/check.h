@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Is a square attacked by a side? Is a side's king attacked?
 #pragma once
 

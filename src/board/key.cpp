@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The published Polyglot random table: 768 piece, 4 castle, 8 en-passant and 1 turn entries.
 #include "board/key.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The position key's terms: the published Polyglot random table and the views make/unmake
 // and the full key computation read. The board owns them, since every move updates its key.
 #pragma once

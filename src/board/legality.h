@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Legality of a move decided before it is made, from the check and pin masks.
 //
 // A move is legal exactly when, on the occupancy after it, no enemy piece (less the one taken)

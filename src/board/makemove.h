@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Make and unmake a move on the position record. With hash set they keep the incremental
 // Polyglot key and the evaluation's per-piece sums (EVAL_WORD); without it (perft) neither.
 // With hash SUMS_ONLY they keep the sums and leave the key as it was (the capture search reads

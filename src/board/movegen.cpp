@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Move generation: kinds pawn to king, squares and targets lowest first, then en passant,
 // then castling; each list sorted by its ordering score, highest first.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three move generators, the mate test and the list order.
 //
 // The board's one arrow up to a higher room: the move scores here, and the evaluation sums

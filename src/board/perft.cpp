@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one leaf counter; the last ply is counted from the legal-move count, not made.
 #include "board/perft.h"
 

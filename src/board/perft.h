@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counting the leaves of the legal move tree: in all, and divided by root move as match tools
 // and move-generator checks ask for it ("go perft N").
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The global position record, the game record and the node counter.
 #include "board/types.h"
 

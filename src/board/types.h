@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Squares, sides, piece codes, the position record and the 64-bit move word.
 #pragma once
 

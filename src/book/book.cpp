@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Binary search of the book file by key, then the entry of the highest weight.
 #include "book/book.h"
 

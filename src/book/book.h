@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lookup of the highest-weighted move of a position in a Polyglot book file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full Polyglot key: pieces, castle rights, en passant, side to move.
 #include "book/polyglot_key.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Polyglot key of a position, computed from scratch with the board's key terms.
 #pragma once
 

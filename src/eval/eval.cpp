@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Material, piece-square and centre-control tables, pawn structure and the bishop pair;
 // a mate score when the side to move is in check without a legal move.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sum of the per-piece terms of the evaluation (presence, material, piece-square and
 // centre control, White minus Black), kept in BOARD word EVAL_WORD: make and unmake add the
 // change a move brings, set-up computes it from scratch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full style's evaluation, term by term; the weights are in eval/full_weights.cpp.
 #include "eval/full_eval.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full style's evaluation: material and piece squares, pawn structure and passed pawns,
 // mobility, rooks on files, king safety and draw scaling, tapered between middlegame and
 // endgame. Computed from scratch at every call (the classic sums on the board are not read).

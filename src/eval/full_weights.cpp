@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full style's weights, set by hand. bench/tune.cpp fits them to games played here; its
 // fit on 692 games (64,317 positions, each weight within a band, the material kept) lost to
 // these by 21-14-45 at 2+0.05, so these stay until a fit on more games beats them.

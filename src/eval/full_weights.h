@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full style's evaluation weights: a middlegame and an endgame value per term, blended by
 // the game phase. Kept in one plain record so that the tuner can read and write them all.
 #pragma once

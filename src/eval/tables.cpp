@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The constant evaluation tables, by table index (row 0 = the owner's far rank).
 #include "eval/tables.h"
 

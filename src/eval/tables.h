@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Piece values, piece-square tables, the centre-control table and evalMove.
 #pragma once
 

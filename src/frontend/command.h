@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a command of the loop is: its word, its handler and its help line.
 #pragma once
 

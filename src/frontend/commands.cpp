@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the banner, the dispatch table and the read loop.
 #include "frontend/commands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command loop, its dispatch table and the program's start and end.
 #pragma once
 

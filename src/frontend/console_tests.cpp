@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // perft, hash and test: commands for checking the engine from a console.
 #include "frontend/console_tests.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader thread, its queue, and how a running search meets the lines that arrive.
 #include "frontend/input.h"
 

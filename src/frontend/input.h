@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one reader of standard input. A thread reads whole lines into a queue that both
 // protocols' loops consume, so that a search can react to what arrives while it runs: the
 // protocol that starts a search hands the reader the table of words that search listens for.

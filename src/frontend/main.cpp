@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point: start-up, then the command loop on standard input.
 #include <cstddef>
 #include <cstdio>

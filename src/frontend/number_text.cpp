@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Integer reading that saturates instead of overflowing.
 #include "frontend/number_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Integers read from command text without overflow, for the size and count settings of both
 // protocols.
 #pragma once

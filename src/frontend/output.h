@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comment lines (diagrams, book messages) go through here, so another protocol can mute them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The protocols' shared settings and the request they make.
 #include "frontend/settings.h"
 

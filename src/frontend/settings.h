@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings both protocols' options keep between searches, and the request they start
 // every search from.
 #pragma once

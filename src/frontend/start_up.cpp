@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's tables, in the order they depend on each other.
 #include "frontend/start_up.h"
 

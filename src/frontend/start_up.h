@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one start-up of the engine's tables, shared by the program, the tests, the fuzzers and
 // the benchmark.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bounding a requested table size.
 #include "frontend/table_size.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The size a requested transposition table gets ("memory", "Hash"): the request within the
 // documented bounds and within what this machine can give.
 #pragma once

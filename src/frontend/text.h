@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Words of a command line: the one blank test, the ways the commands take their words, and
 // the one case-free compare.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's reading thread, and the browser's lines posted from JavaScript.
 #include "platform/line_feed.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the engine's input lines come from while its loop runs. On a console a thread reads
 // the stream; in the browser the lines are the Worker's messages (and Node's standard input),
 // posted to the engine by its JavaScript glue (web/).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each system's calls for the machine's memory and for large zeroed blocks.
 #include "platform/memory.h"
 

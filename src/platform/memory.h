@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory as each system gives it: how much the machine has, and storage for a large table.
 #pragma once
 

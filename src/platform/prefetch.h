@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A hint to start loading a cache line that is about to be read.
 #pragma once
 

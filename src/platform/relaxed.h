@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-word loads and stores of shared memory with no ordering: a word another thread may
 // write at the same time is read whole, old or new, and never torn. The words stay plain
 // integers, so a block of them can be zeroed or mapped in like any other memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The general array sort, one algorithm on every standard library. std::sort is not stable,
 // and each library leaves equal elements in its own order; the move lists' ties decide which
 // of two equal moves is searched first, and so the whole tree. This is the introsort of GNU's

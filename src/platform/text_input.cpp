@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading lines, and telling a file from a pipe on each system.
 #include "platform/text_input.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines of text as the engine reads them from a stream, and the one question about a stream
 // that differs between systems: is it a file.
 #pragma once

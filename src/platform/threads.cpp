@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The large-stack threads of each system, and the parallel loop beside them.
 #include "platform/threads.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Threads the standard library cannot make: with a stack of a chosen size. And work spread
 // over the machine's cores.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alpha-beta, in the order a node runs: clock, repetition, extensions, clamp, razoring, table,
 // verified null move, internal iterative deepening, then the moves in the picker's order
 // (search/movepick.h): hash move, captures, quiet moves with pruning and reductions, and with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Iterative deepening over the root list: the main thread's and the helpers'. Each thread runs
 // the same loop (iterate); what differs is the iteration it takes next, the iteration itself
 // (the main thread's reports and keeps the line, a helper's publishes what it finished) and the

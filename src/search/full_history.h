@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full style's move-ordering memory, per thread: a history of quiet moves by side, origin
 // and destination, two killers a ply and a counter move per previous move.
 #pragma once

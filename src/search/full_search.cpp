@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full style's node: clock, repetition, check extension, table, static pruning, null move,
 // then every legal move in order (table move, winning captures, killers, counter move, quiet
 // moves by history, losing captures) under late-move pruning and reductions.

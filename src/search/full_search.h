@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full style's search: principal variation search with null move, late-move reductions
 // and pruning, a quiet-move history, and a capture search that skips losing captures. It
 // shares the root, the threads, the table and the clock with the classic search.

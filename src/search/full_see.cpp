@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Static exchange by the swap list: gain[d] is what the side making the d-th capture has won
 // once it is made, folded back from the end, each side taking only when it pays.
 #include "search/full_see.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Killer replacement: a slot is only ever overwritten by a higher score.
 #include "search/killers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Killer moves per absolute ply and counter moves per previous move.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The harness bounds, the table's size and the stop flag.
 #include "search/limits.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one search is asked to do: the one record a front end fills from its command and
 // hands to the root search (search/root.h). Also the bounds a harness may lower, the table's
 // size setting, and the one stop flag.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making a pseudo-legal move in the search: made with the key, or not at all when illegal.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stages' beginnings, out of line: each runs once a node at most.
 #include "search/movepick.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order a full-width node tries its moves in, stage by stage: the table's move, the
 // captures best first, the killers and the counter move, the other quiet moves best first,
 // and last the moves it deferred because another thread was searching them. The capture

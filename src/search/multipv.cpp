@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MultiPV at the root: the best few root moves, each with an exact score and its line.
 #include "search/root_parts.h"
 

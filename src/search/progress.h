@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the root search stands, published for another thread (the analysis status line).
 #pragma once
 

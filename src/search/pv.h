@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The principal variation: a triangular table filled as alpha-beta raises alpha, and the line
 // of the root that the search reports.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quiescence: stand pat, mate-distance clamp, captures best first.
 #include "search/quiescence.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer the front end in charge registered.
 #include "search/report.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the search reports upward: one record per report, handed to the printer the front end
 // in charge registered. The search prints nothing itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a root search hands back: the one record a front end prints its answer from.
 #pragma once
 

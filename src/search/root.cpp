@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Root search: book first, then iterative deepening with null-window tests of the root moves.
 #include "search/root.h"
 

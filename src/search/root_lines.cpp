@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The root's lines: checked move by move, and reported up.
 #include "search/root_parts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces the root searches share: the main thread's deepening (root.cpp), the MultiPV
 // search (multipv.cpp), the deepening both the main thread and the helpers run (deepen.cpp)
 // and the checked lines they report (root_lines.cpp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search's clock test, and the results of the last root search the front end reads.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of pairs being searched: one word per slot, the tag of the last pair marked there.
 #include "search/searching.h"
 

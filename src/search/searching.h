@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which (position, move) pairs some search thread is searching right now, so that the other
 // threads can take their other moves first instead of all searching the same subtree.
 #pragma once

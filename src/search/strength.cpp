@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The levels below full strength and the weakened choice among the root lines.
 #include "search/strength.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing strength below the full: a level on a rating scale, what it allows the root search,
 // and how it picks a move among the root lines it searched.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The style setting and what each style searches with.
 #include "search/style.h"
 

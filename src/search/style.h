@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playing style: Classic, the engine's own evaluation and search, or Full, the stronger
 // evaluation and search of search/full_search.* and eval/full_eval.*. Both share the root, the threads,
 // the table and the clock; the style only chooses what searches below the root.

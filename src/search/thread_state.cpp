@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every search thread's own state and what the threads of a search share: the one place they
 // are defined (search/thread_state.h says what each is).
 #include "search/thread_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every search thread's own state, and the flags the search threads use among themselves, all
 // defined in thread_state.cpp. The command loop's thread is the main search thread; helpers
 // (search/threads.h) each hold the same state of their own. The position itself (BOARD,

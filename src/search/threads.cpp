@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The helper pool: threads started by "cores" / "Threads" and kept for the run; each search
 // only wakes them.
 #include "search/threads.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helper threads of the shared-table parallel search. The command loop's thread is the main
 // search thread: it alone reads the clock, prints and decides the move. N - 1 helpers wait in a
 // pool, each with its own position, key stack, killers and counter moves; for every search the

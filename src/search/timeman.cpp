@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timekeeper and the time policy: an optimum and a maximum from the clock, and between
 // iterations a target the root's behaviour scales; the maximum is the hard stop.
 #include "search/timeman.h"

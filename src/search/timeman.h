@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timekeeper: how long a move may take (the plan, from a clock either protocol reads), whether
 // the root search may start another iteration, when it must stop, and a ponder hit.
 // The policy (how a clock becomes an optimum and a maximum, how the iterations move the

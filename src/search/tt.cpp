@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sizing, emptying, probing and storing the transposition table.
 #include "search/tt.h"
 

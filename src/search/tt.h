@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transposition table: one directly mapped slot per index. One search thread keeps one
 // entry a slot, always replaced; several threads keep two, so that their deep results survive
 // each other's shallow ones.

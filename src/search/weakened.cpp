@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The root search of a level below full strength: a few lines searched exactly, then the move
 // chosen among the lines of the iteration the level sees.
 #include <algorithm>

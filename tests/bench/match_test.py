@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """bench/match.py against fake engines that fail on purpose: each fault loses its game and is
 counted for the engine that made it, a crashed or hung engine is started again for the next
 game, and a clock overrun within --margin is forgiven.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Perft divided by root move: every legal root move once, counts that add up to the perft
 // count, and a count that a stop abandons.
 #include <gtest/gtest.h>

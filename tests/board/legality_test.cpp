@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The legality test taken before a move is made agrees with making it and looking at the king,
 // for every move of the pseudo-legal generators, in positions built around the hard cases.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Move generation: ordering scores, en passant, promotion, castling conditions, pins, mate and
 // stalemate; move values.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Perft counts from the data file, and the slow reference counter that derived some of them.
 #include <gtest/gtest.h>
 

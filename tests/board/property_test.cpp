@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Properties over many positions: the incremental key, make/unmake restoring the record, the
 // fast legal-move count, and the generators against the slow reference generator.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Slow reference move generator: rays walked by file and rank, legality by make/test/unmake.
 #include "board/reference_movegen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A slow, independent move generator for checking the fast one: targets walked square by
 // square, every candidate made and tested for the mover's king, then unmade.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A copy of the whole position record, for checking that something leaves it as it was.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bit scans, square masks, magic sliding tables, leaper tables and the attack test.
 #include <gtest/gtest.h>
 

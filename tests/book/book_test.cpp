@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Book lookup on small books written here: choice by weight, the entry limit, move
 // conversion, keys outside the file and short files; then the engine with a real book.
 #include <gtest/gtest.h>

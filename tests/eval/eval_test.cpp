@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Static evaluation: fixed scores of small positions, mate scoring, and colour symmetry.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full style's evaluation: colour symmetry, and terms that must point the right way.
 #include <gtest/gtest.h>
 

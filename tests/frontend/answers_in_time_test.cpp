@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Transcripts that once hung or answered wrong: dense positions under a clock, "go" forms that
 // need no "stop", pondering, long games and a book.bin that is no file. Each runs the binary on
 // pipes, waits for its answers and bounds the wall time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad input end to end: what the built binary answers to input no front end should send,
 // that it keeps running, and that a refused command leaves the game as it was.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The castling field in its three forms, and the rights it drops.
 #include <gtest/gtest.h>
 

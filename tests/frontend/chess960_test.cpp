@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chess960 end to end, as front ends speak it: UCI with UCI_Chess960 (king-takes-rook castling
 // in and out), "go perft" by the full rules, xboard's "variant fischerandom" with "O-O", and the
 // book left alone.

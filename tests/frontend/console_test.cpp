@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console test commands end to end: the key self-test and the EPD runner.
 #include <gtest/gtest.h>
 

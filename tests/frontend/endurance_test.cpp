@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Endurance: one process plays game after game through "new", as front ends with reuse=1
 // do, and a forced game runs into the end of the game record.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FEN set-up: the Polyglot keys it records, the fields it reads and malformed texts.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "help" prints the dispatch table itself, so no command can be missing from it.
 #include <gtest/gtest.h>
 

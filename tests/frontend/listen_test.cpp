@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the engine hears while it thinks under xboard: move now, quit and the end of input
 // during a search, analysis mode and pondering, driven with waits as a front end drives it.
 #include <gtest/gtest.h>

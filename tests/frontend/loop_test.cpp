@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command loop end to end: banner, prompt, quit and end of input, matching rules,
 // blank and over-long lines, the start diagram and the perft command.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The move parser on texts that step a pawn backwards to the edge rank: the en-passant rule
 // must not look for a square behind the board.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Coordinate notation: parsing against the board, and the move text written back.
 #include <gtest/gtest.h>
 

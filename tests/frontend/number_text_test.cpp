@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Integers read from command text: bases, signs, saturation instead of overflow, and what
 // follows the number; the table sizes requests get.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Front ends of protocol version 1 (gnome-chess) send the opponent's moves as bare words.
 #include <gtest/gtest.h>
 

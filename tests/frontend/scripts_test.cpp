@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UCI sessions written in advance, as people run them from a shell: from a file each command
 // runs out before the next is read; from a pipe "quit" or the end of input stops a search,
 // which still answers, and lets a "go perft" finish its count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions set up by "setboard" and UCI "position fen": the en-passant field gives the last
 // move, so the capture is generated and accepted and the key follows; and a text that is not a
 // chess position is refused with the position before it left in place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Style option through both protocols: announced, set in any case, refused with a reason,
 // and read at the next search; the full style plays legal moves with threads, pondering and
 // MultiPV under UCI and xboard.

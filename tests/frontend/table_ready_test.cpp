@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table is resident once the engine has answered the command after a resize: the first
 // search does not map its pages in under the clock.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Take-backs ("undo", "remove") and the fixed time per move ("st").
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command words' case-free compare.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thread options through the protocols: UCI "Threads" and xboard "cores" searches answer
 // within their budget, and "stop" and "quit" end every thread promptly.
 #include <gtest/gtest.h>

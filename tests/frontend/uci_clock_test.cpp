@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UCI mode's arithmetic: the clock plan, what a "go" line plans, and the score text.
 #include <gtest/gtest.h>
 

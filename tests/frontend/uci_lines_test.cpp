@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UCI lines as analysis GUIs and match managers read them: every pv legal move by move, the
 // last line before bestmove led by the bestmove, MultiPV, pondering, searchmoves, and options
 // set during a search.

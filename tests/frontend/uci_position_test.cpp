@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "position": the board, the keys on Hash_Stack and the last move after a list of moves.
 #include <gtest/gtest.h>
 

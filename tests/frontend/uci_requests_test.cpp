@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What front ends and match tools ask beyond a plain search, end to end: "go perft", the node
 // count of "go nodes", the root move being searched, answers to options that cannot be taken
 // as given, the end of input during a search, and table sizes beyond the machine. What a

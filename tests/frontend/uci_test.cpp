@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UCI mode end to end: the handshake, options, "go" with each limit, and the requests a
 // front end sends while the engine searches.
 #include <gtest/gtest.h>

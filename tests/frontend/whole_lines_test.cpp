@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines a user reads in both protocols: whole whatever move leads them, every MultiPV line
 // whole and all of them again after "stop", and no line running on past the move after which
 // the fifty-move rule lets a draw be claimed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The xboard clock: what "level" reads, the plan "time" and each search make from it, and
 // whole simulated games in which the clock must never run down to the latency reserve.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The xboard protocol: feature lines, the time budget, user moves and engine moves, force
 // mode, results, and the moves the engine refuses.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What xboard shows of the engine's thinking: mate scores in the protocol's mate convention,
 // bound lines marked, thinking output switched by "post" and "nopost", and user moves with
 // text after their squares refused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform layer: whole lines however long, the NUL rule, the end of input; the loop's
 // stack; the parallel loop; the memory the table clamp reads and the table's blocks.
 #include <gtest/gtest.h>

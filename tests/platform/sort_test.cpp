@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The array sort: sorted, and with its ties in the order of GNU's std::sort on every standard
 // library. The fingerprints were taken from libstdc++'s std::sort on the same inputs; the move
 // lists' ties, and so the search's tree, follow that order.

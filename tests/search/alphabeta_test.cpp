@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alpha-beta search: scores of real positions, the time-out, and the pruning and reduction
 // conditions, each seen through what the search leaves behind (nodes, table, killers).
 #include <cstring>

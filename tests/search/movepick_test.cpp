@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The move picker: the stages in their order, the killers' and the counter move's places, the
 // table's move given once, deferred moves last, and a stop; killer replacement and clearing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quiescence search: its four ways of returning, each where a wrong bound would show.
 #include "board/check.h"
 #include "search/alphabeta.h"

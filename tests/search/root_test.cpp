@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Root search: iterations, the no-budget and no-move exits, the book's ply limit, and what
 // it hands back.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fixture for search tests: a fresh table, searches under limits of their own with no clock
 // limit, and every setting it touches put back afterwards; the root search run with its lines
 // kept apart, and the moves it gives read back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of pairs being searched: a mark is seen until its own unmark, and an unmark never
 // clears another pair's mark in the same slot.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Weakened play: the choice among root lines, the levels' parameters, and the mate-in-one guard
 // in the search itself.
 #include <set>

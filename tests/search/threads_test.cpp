@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search's fingerprint with one thread, the threaded search's answers and budget, and the
 // shared table's protection against entries mixed from two stores.
 #include <chrono>

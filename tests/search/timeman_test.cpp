@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timekeeper's policy: the plan a clock gives, and how the iterations of a search move its target.
 #include <gtest/gtest.h>
 

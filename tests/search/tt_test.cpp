@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Transposition table: sizing, the store rule under a time-out, and the probe rule as the
 // search applies it.
 #include "frontend/game/notation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test support: quill as a child process.
 #include "support/child.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test support: the built quill binary as a child process with pipes, for tests that must
 // act while it runs (signals, memory readings).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test support: child processes on POSIX (fork, exec, pipes, poll, waitpid).
 #include "support/child_process.h"
 

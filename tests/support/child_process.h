@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test support: the one way the tests start a program, as a child process whose standard
 // input and output are pipes or files. The system calls behind it sit in child_process.cpp
 // alone; everything built on it is standard C++.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Board diagrams the end-to-end transcripts expect, one line a vector entry.
 #pragma once
 

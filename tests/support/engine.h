@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test support: tables built once, positions set up quietly, and the built binary driven
 // through its standard input as a front end drives it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Child process on pipes for interactive protocol tests.
 #include "support/piped_engine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test support: the built binary as a child process on pipes, for sessions whose next line
 // depends on what the engine has said (a "stop" while it searches, a "quit" mid-search).
 #pragma once

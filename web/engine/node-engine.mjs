@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a wasm build of the engine under Node: its standard output goes to out as it is
 // written (byte for byte, the prompt too), lines go in through post.
 import { createRequire } from 'node:module';

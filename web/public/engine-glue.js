@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the page's Worker and Node share in running a wasm engine: its standard output taken
 // byte by byte (emscripten's own terminal would end a line at each flush, and the console's
 // prompt is flushed alone) and given out in order, lines posted into the engine's memory.

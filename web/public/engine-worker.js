@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's Worker: loads the wasm build the page names ({start: 'quill' or 'quill_st',
 // book}), then each message is one input line and each line the engine prints is posted back.
 importScripts('engine-glue.js');

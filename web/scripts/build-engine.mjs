@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds both wasm engines from ../src with Debian's emscripten (emcmake, CMake) and copies
 // them into dist/: quill.* (threads) and quill_st.* (one thread), with their benchmarks.
 // QUILL_JOBS sets the compile jobs; QUILL_WASM_BUILDS=mt (or st) builds only that one.

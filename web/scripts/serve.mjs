@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Serves dist/ on 127.0.0.1 (PORT, default 8080) with the two headers that make the page
 // cross-origin isolated, so that the threaded engine can run. QUILL_ISOLATE=0 leaves them out
 // (the single-threaded engine then runs), for trying that case.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's side of the engine: a Worker running the threaded build where the page is
 // cross-origin isolated (SharedArrayBuffer is there), else the single-threaded one. Lines go
 // in with send; every line the engine prints reaches the listeners.

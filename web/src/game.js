@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game on the page: where it starts, its moves (SAN, UCI for the engine, the position
 // after each, the engine's score after each from White's side), how it ended, and PGN both ways.
 import { Chess, normalizeMove } from 'chessops/chess';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game as a graph: the engine's score after each move from White's side (pawns, mates
 // as ±10), the moves marked as mistakes, the position shown as a line. Click to go there.
 import uPlot from 'uplot';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One UCI dialogue with the engine: the handshake, options, and one search at a time. A new
 // search first stops the one running and waits for its bestmove, so that lines never mix.
 export function parseInfo(line) {

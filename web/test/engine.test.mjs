@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wasm engines under Node, driven as a console UCI engine (node uci.mjs) as a front end
 // drives the native one: the handshake, a fixed-depth search line for line against the
 // native program's when one is built, stop during an infinite search, the benchmark's total.

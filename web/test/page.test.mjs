@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page in headless Chromium, used as a person uses it: by clicking the board's squares
 // and the page's buttons, pasting text, reading what the page shows.
 import assert from 'node:assert/strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FEN castling fields: KQkq, Shredder-FEN file letters and X-FEN's mixture of both.
 #include "frontend/game/castling_field.h"
 

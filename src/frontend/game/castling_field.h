@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The castling field of a FEN, in the standard, the Shredder and the X-FEN forms.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FEN placement walk, castle rights, side to move and the key with its en-passant term.
 #include "frontend/game/fen.h"
 

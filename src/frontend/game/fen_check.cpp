@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks a FEN passes before it replaces the position, each with the reason it gives.
 #include "frontend/game/fen_check.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a FEN text is a position to play from, and if not, why.
 #pragma once
 

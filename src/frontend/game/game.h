@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game the protocols play: a new one, the legality of a user's move, and a move played
 // onto it. Both protocols call these; the record of its moves is frontend/game_record.h.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game record: each move with what a take-back needs to restore the position exactly, and
 // the window of the game's keys on Hash_Stack that repetitions are looked for in.
 #include "frontend/game/game_record.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moves played in the game since the position was set up, so that they can be taken back.
 #pragma once
 

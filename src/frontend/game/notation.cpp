@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Coordinate notation in and out, and the "#"-prefixed board diagram.
 #include "frontend/game/notation.h"
 

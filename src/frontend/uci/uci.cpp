@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UCI commands and their search under the shared input reader.
 #include "frontend/uci/uci.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UCI mode: the handshake, the UCI commands, the search's answers and the clock budget.
 #pragma once
 

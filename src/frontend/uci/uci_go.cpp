@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a UCI "go" asks for, and the search it plans from that.
 #include "frontend/uci/uci_go.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a UCI "go" line asks for, and the search planned from it.
 #pragma once
 

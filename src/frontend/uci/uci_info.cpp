@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UCI form of the search's reports and of its answer.
 #include "frontend/uci/uci_info.h"
 

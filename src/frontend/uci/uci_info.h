@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UCI form of the search's reports ("info" lines) and of its answer ("bestmove").
 #pragma once
 

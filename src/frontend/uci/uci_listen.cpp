@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UCI search's table of words for the reader.
 #include "frontend/uci/uci_listen.h"
 

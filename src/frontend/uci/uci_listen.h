@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a UCI search hears while it runs: "stop", "ponderhit" and "isready" are answered at
 // once, "quit" and the end of a pipe stop it (it still answers) and end the program; a
 // script's search that ends by itself hears nothing (frontend/input.h has the reader).

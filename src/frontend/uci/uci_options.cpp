@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UCI options: what the handshake announces and what "setoption" sets.
 #include "frontend/uci/uci_options.h"
 

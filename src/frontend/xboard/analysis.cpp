@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Analysis mode and its status line.
 #include "frontend/xboard/analysis.h"
 

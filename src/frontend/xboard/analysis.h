@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // xboard's analysis mode: the position is searched without limit and never played.
 #pragma once
 

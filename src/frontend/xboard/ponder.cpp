@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ponder search and the answer to a ponder hit.
 #include "frontend/xboard/ponder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pondering: after its move the engine searches the reply it expects, on the opponent's time.
 #pragma once
 

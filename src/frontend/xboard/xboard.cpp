@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feature negotiation, the game commands and the settings.
 #include "frontend/xboard/xboard.h"
 

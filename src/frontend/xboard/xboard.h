@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The xboard protocol commands and its form of the search's reports.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The xboard clock: "level", "time", "otim" and "st", and the plan each search makes from them.
 #include "frontend/xboard/xboard_clock.h"
 

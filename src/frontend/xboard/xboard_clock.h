@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The xboard clock commands and the budget a search plans with from them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The xboard form of the search's reports, and the commands that switch it on and off.
 #include <cinttypes>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The xboard game search's words, and those every xboard search shares.
 #include "frontend/xboard/xboard_listen.h"
 

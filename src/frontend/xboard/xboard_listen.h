@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What xboard's searches hear while they run (the reader's tables, frontend/input.h): the
 // game search's table, and the words the ponder and analysis tables share with it.
 #pragma once

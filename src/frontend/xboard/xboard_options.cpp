@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings of "feature option" and "option": the strength levels, the book, the table.
 #include "frontend/xboard/xboard_options.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings xboard reaches only through "option": what "protover" announces of them and
 // what "option NAME=VALUE" sets.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Refusals and notes of the xboard settings.
 #include "frontend/xboard/xboard_reply.h"
 

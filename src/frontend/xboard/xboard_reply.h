@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How an xboard command answers a setting it cannot take as given.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Debian's Chromium, headless, driven by playwright-core (no browser of its own is
 // downloaded), with a fresh profile each time; and the page served from dist/ as npm start
 // serves it, on a free port of 127.0.0.1.

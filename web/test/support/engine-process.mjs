@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives a console engine (node uci.mjs, or the native program) through its standard input and
 // output as a front end does: lines in, lines out, waits bounded.
 import { spawn } from 'node:child_process';
