@@ -3,6 +3,8 @@
 // test positions (argument 1, or the repository's tests/data/wac.epd) with the tables emptied
 // before each one. The node total is the search's fingerprint: any change to it means the
 // search itself changed, not just its speed. "quill_bench --perft" prints the perft figure only.
+// "quill_bench --full [EPD]" searches the same positions in the full style (no perft), to its
+// own depth: its node total is the full style's fingerprint.
 
 #include <chrono>
 #include <cinttypes>
@@ -27,6 +29,7 @@
 namespace {
 
 constexpr int BENCH_DEPTH = 8;
+constexpr int FULL_BENCH_DEPTH = 11;
 constexpr double NO_TIME_LIMIT = 1e9;
 
 std::vector<std::string> read_positions(const char* path) {
@@ -42,9 +45,9 @@ std::vector<std::string> read_positions(const char* path) {
     return lines;
 }
 
-std::vector<std::string> find_positions(int argc, char** argv) {
+std::vector<std::string> find_positions(const char* given) {
     std::vector<std::string> tried;
-    if (argc > 1) tried.emplace_back(argv[1]);
+    if (given) tried.emplace_back(given);
     // the repository's copy of the Win at Chess positions, from the root or the build folder
     tried.emplace_back("tests/data/wac.epd");
     tried.emplace_back("../tests/data/wac.epd");
@@ -61,9 +64,10 @@ std::vector<std::string> find_positions(int argc, char** argv) {
 // The root search's reports; the benchmark prints only its own lines.
 void print_nothing(const SearchReport&) {}
 
-void bench_search(const std::vector<std::string>& positions) {
+void bench_search(const std::vector<std::string>& positions, Style style, int depth) {
     SearchLimits limits;
-    limits.depth = BENCH_DEPTH;
+    limits.depth = depth;
+    limits.style = style;
     limits.budget = NO_TIME_LIMIT;
     uint64_t total = 0;
     double seconds = 0;
@@ -81,9 +85,14 @@ void bench_search(const std::vector<std::string>& positions) {
         move2alg(best, text);
         std::printf("%3zu %-6s %12" PRIu64 " nodes %8.3f s\n", i + 1, text, NODECOUNT, s);
     }
-    std::printf("search depth %i, %zu positions: %" PRIu64 " nodes %.3f s %.0f nps\n", BENCH_DEPTH,
-                positions.size(), total, seconds, double(total) / seconds);
+    std::printf("%ssearch depth %i, %zu positions: %" PRIu64 " nodes %.3f s %.0f nps\n",
+                style == Style::Full ? "full style " : "", depth, positions.size(), total, seconds, double(total) / seconds);
     std::printf("%" PRIu64 " nodes %.0f nps\n", total, double(total) / seconds);
+}
+
+int no_positions() {
+    std::fprintf(stderr, "no test positions found (give the EPD file as the first argument)\n");
+    return 1;
 }
 
 }  // namespace
@@ -92,6 +101,19 @@ int main(int argc, char** argv) {
     init_engine();
     set_report_printer(print_nothing);
     mute_comments = true;
+    const bool full = argc > 1 && std::strcmp(argv[1], "--full") == 0;
+    if (full) {
+        argc--;
+        argv++;
+    }
+    const std::vector<std::string> positions = find_positions(argc > 1 ? argv[1] : nullptr);
+    if (full) {
+        if (positions.empty()) return no_positions();
+        max_mem_mb = DEFAULT_MAX_MEM_MB;
+        bench_search(positions, Style::Full, FULL_BENCH_DEPTH);
+        return 0;
+    }
+
     set_up_game_position(START_FEN);
     auto t0 = std::chrono::steady_clock::now();
     const uint64_t leaves = perft(SOM, 6, 0);
@@ -99,11 +121,7 @@ int main(int argc, char** argv) {
     std::printf("perft 6: %" PRIu64 " leaves %.3f s %.0f leaves/s\n", leaves, s, double(leaves) / s);
     if (argc > 1 && std::strcmp(argv[1], "--perft") == 0) return 0;
 
-    const std::vector<std::string> positions = find_positions(argc, argv);
-    if (positions.empty()) {
-        std::fprintf(stderr, "no test positions found (give the EPD file as the first argument)\n");
-        return 1;
-    }
+    if (positions.empty()) return no_positions();
     max_mem_mb = DEFAULT_MAX_MEM_MB;
-    bench_search(positions);
+    bench_search(positions, Style::Classic, BENCH_DEPTH);
 }

@@ -4,6 +4,8 @@
 # prints the median of each figure, then times Debian's Stockfish "go perft 6" against the
 # perft of the first binary, also in turn.
 #   bench/compare.sh NEW_BENCH OLD_BENCH [RUNS] [EPD]
+# (EPD may be --full: the full style's bench, then no perft and no Stockfish.)
+# Pin it to a core of your own: taskset -c N bench/compare.sh ...
 # The search figure is nodes per second of the fixed-depth search (the time of the tables'
 # emptying and of perft left out); both binaries must print the same node total.
 set -eu
@@ -27,6 +29,7 @@ done
 echo "node totals: new $(cat "$tmp/new.total" | tr '\n' ' ')old $(cat "$tmp/old.total" | tr '\n' ' ')"
 echo "search nps median: new $(cat "$tmp/new.nps") old $(cat "$tmp/old.nps")" \
     "ratio $(echo "$(cat "$tmp/new.nps") $(cat "$tmp/old.nps")" | awk '{printf "%.3f", $1 / $2}')"
+[ "$epd" = --full ] && exit 0  # the full style's bench has no perft
 echo "perft 6 leaves/s median: new $(cat "$tmp/new.perft") old $(cat "$tmp/old.perft")" \
     "ratio $(echo "$(cat "$tmp/new.perft") $(cat "$tmp/old.perft")" | awk '{printf "%.3f", $1 / $2}')"
 
