@@ -71,6 +71,29 @@ sleep 0.12
 setoption name Threads value 3
 go movetime 100
 sleep 0.12
+setoption name Clear Hash
+go movetime 100
+sleep 0.12
+quit
+END
+# each of the table's resets at once after a move, while the helpers may still store
+session xboard-after-move <<'END'
+xboard
+protover 2
+cores 8
+new
+st 0.1
+usermove e2e4
+sleep 0.15
+memory 8
+new
+usermove d2d4
+sleep 0.15
+option Clear Hash
+new
+usermove c2c4
+sleep 0.15
+new
 quit
 END
 session xboard <<'END'

@@ -9,6 +9,7 @@
 
 #include "board/perft.h"
 #include "frontend/game/fen.h"
+#include "frontend/game/game.h"
 #include "frontend/game/game_record.h"
 #include "frontend/game/notation.h"
 #include "frontend/output.h"
@@ -16,7 +17,6 @@
 #include "frontend/text.h"
 #include "search/limits.h"
 #include "search/root.h"
-#include "search/tt.h"
 
 int perft_depth = PERFT_DEPTH;
 
@@ -90,7 +90,7 @@ Next cmd_test(const char*, const char* args) {
         char line[LINE_SIZE];
         while (std::fgets(line, sizeof line, file)) {
             if (is_blank_line(line)) continue;
-            init_tt();
+            reset_table();
             char expected[WORD_SIZE];
             const bool has_expected = epd_expected_move(line, expected, sizeof expected);
             tried++;

@@ -13,7 +13,7 @@ void init_engine() {
     init_bitboards();
     clear_killers_and_counters();
     init_attack_tables();
-    init_tt();
+    init_tt();  // no helper runs yet: the table needs no join
     set_report_printer(print_xboard_report);
     set_book_note_printer(print_book_note);
 }

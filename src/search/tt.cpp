@@ -13,7 +13,6 @@
 #include "search/limits.h"
 #include "search/killers.h"
 #include "search/search_state.h"
-#include "search/threads.h"
 
 TTSlot* TT = nullptr;
 int64_t core = 0;
@@ -48,7 +47,6 @@ std::atomic<uint64_t> generation{0};
 }  // namespace
 
 void free_tt() {
-    join_helpers();  // a helper ending its search may still store
     free_large(TT);
     TT = nullptr;
     core = 0;
@@ -115,7 +113,6 @@ inline bool found(TTWord& entry, uint64_t hash) {
 }  // namespace
 
 void init_tt(int workers) {
-    join_helpers();  // a helper ending its search may still store
     // A failed allocation halves the table; one entry always fits. Memory is overcommitted, so
     // a table beyond what the machine can hold counts as failed before it is asked for: it
     // would "succeed" and then take the machine down as the search fills it.

@@ -69,6 +69,8 @@ int64_t tt_memory_limit_bytes();
 // and clears the calling thread's killers and counter moves (the helpers' follow tt_generation).
 // A fresh allocation is written through once, so that all of it is resident when init_tt
 // returns; a table nothing was stored in since it was emptied is not cleared again.
+// init_tt and free_tt only while no search thread runs: the helpers of the last search may
+// still store after its answer, so whoever calls these joins them first.
 void init_tt(int workers = hardware_threads());
 // Raised by every init_tt: a search thread that sees it change clears its own killers and
 // counter moves.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A fixture for search tests: a fresh table, searches under limits of their own with no clock
-// limit, and every setting it touches put back afterwards; the root search run with its lines
-// kept apart, and the moves it gives read back.
+// A fixture for search tests: a fresh table (once a threaded search's helpers are idle),
+// searches under limits of their own with no clock limit, and every setting it touches put
+// back afterwards; the root search run with its lines kept apart, and the moves it gives read
+// back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "board/movegen.h"
 #include "board/types.h"
+#include "frontend/game/game.h"
 #include "frontend/game/notation.h"
 #include "search/limits.h"
 #include "search/root.h"
@@ -29,14 +31,14 @@ protected:
         limits = SearchLimits{};
         limits.budget = NO_TIME_LIMIT;
         TIMEOUT = 0;
-        init_tt();
+        reset_table();
         time_start(NO_TIME_LIMIT);
         NODECOUNT = 0;
     }
     void TearDown() override {
         if (max_mem_mb != saved_mem) {
             max_mem_mb = saved_mem;
-            init_tt();
+            reset_table();
         }
         TIMEOUT = 0;
         PLY = 0;
@@ -48,7 +50,7 @@ protected:
     // Sets up a position with an empty table and killers, the node counter at 0.
     void position(const char* fen) {
         set_position(fen);
-        init_tt();
+        reset_table();
         NODECOUNT = 0;
         time_start(NO_TIME_LIMIT);
     }

@@ -6,6 +6,7 @@
 #include "board/movegen.h"
 #include "frontend/game/fen.h"
 #include "frontend/game/notation.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 Move legal_user_move(Move parsed) {
@@ -31,9 +32,14 @@ Move user_move_from_text(const char* text) {
     return is_coordinate_move(text) ? legal_user_move(move_parser(text, BINDEX, SOM)) : 0;
 }
 
+void reset_table() {
+    join_helpers();
+    init_tt();
+}
+
 void new_game(const char* fen) {
     set_up_game_position(fen);
-    init_tt();
+    reset_table();
     PLY = 0;
     force_mode = 0;
     last_move = 0;

@@ -8,6 +8,9 @@
 
 // Sets up fen as a new game: an empty table, no moves, force mode off. The board is not shown.
 void new_game(const char* fen);
+// Sizes the table from max_mem_mb and empties it (a new game, an option, a test position),
+// once the helpers of the last search, which may still store after its answer, are idle.
+void reset_table();
 
 // The legal move of the position that a parsed user move stands for, or 0. An opponent's
 // castling is judged by the rules of chess, not by the generators' stricter conditions.

@@ -10,6 +10,7 @@
 
 #include "frontend/commands.h"
 #include "frontend/game/castling_field.h"
+#include "frontend/game/game.h"
 #include "frontend/number_text.h"
 #include "frontend/table_size.h"
 #include "frontend/text.h"
@@ -75,7 +76,7 @@ void set_hash(const std::string& value) {
     if (size.limit != SizeLimit::None)
         say_bound_taken("Hash", n, size.mb, size.limit == SizeLimit::Machine ? ", what this machine can give" : "");
     max_mem_mb = int(size.mb);
-    init_tt();
+    reset_table();
 }
 
 const std::vector<UciOption>& uci_options() {
@@ -84,7 +85,7 @@ const std::vector<UciOption>& uci_options() {
          "type spin default " + std::to_string(DEFAULT_MAX_MEM_MB) + " min " + std::to_string(MIN_MEM_MB) + " max " +
              std::to_string(MAX_MEM_MB),
          set_hash},
-        {"Clear Hash", "type button", [](const std::string&) { init_tt(); }},
+        {"Clear Hash", "type button", [](const std::string&) { reset_table(); }},
         {"OwnBook", "type check default true", [](const std::string& value) { set_check("OwnBook", value, own_book); }},
         {"Threads", "type spin default 1 min 1 max " + std::to_string(MAX_SEARCH_THREADS),
          [](const std::string& value) {

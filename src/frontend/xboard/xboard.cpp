@@ -36,7 +36,6 @@
 #include "search/strength.h"
 #include "search/threads.h"
 #include "search/timeman.h"
-#include "search/tt.h"
 
 namespace {
 
@@ -164,7 +163,7 @@ Next cmd_memory(const char* line, const char* args) {
     if (!asked.found || !asked.whole) return refuse_argument(line);
     const TableSize size = table_size_for(asked.value);
     max_mem_mb = int(size.mb);
-    init_tt();
+    reset_table();
     if (size.limit != SizeLimit::None)
         note_setting("memory: " + std::string(asked.digits) + " MB is " + size_limit_text(size) + ", using " +
                      std::to_string(table_mb_in_use()) + " MB");

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <string>
 
+#include "frontend/game/game.h"
 #include "frontend/number_text.h"
 #include "frontend/settings.h"
 #include "frontend/text.h"
 #include "frontend/xboard/xboard_reply.h"
 #include "search/strength.h"
 #include "search/style.h"
-#include "search/tt.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ const XboardOption OPTIONS[] = {
      [](const std::string& value) { return read_check(value, own_book); }},
     {"Clear Hash", [] { return std::string("-button"); },
      [](const std::string&) {
-         init_tt();
+         reset_table();
          return true;
      }},
     {"Style", [] { return std::string("-combo Classic /// Full"); },
