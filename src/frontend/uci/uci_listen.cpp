@@ -24,6 +24,20 @@ Pondering pondering;
 // A search that answers only on request: "stop", "ponderhit" (or "quit", or the end of input).
 bool waits_for_request() { return until_stop || pondering.on; }
 
+// "isready" and "stop", answered at once by a search and by "go perft" alike, whatever waits
+// in the queue: whether the word was one of them.
+bool answered_at_once(const std::string& word) {
+    if (word == "isready") {
+        std::fputs("readyok\n", stdout);
+        return true;
+    }
+    if (word == "stop") {
+        stop_search();
+        return true;
+    }
+    return false;
+}
+
 Heard uci_react(const std::string& word, const std::string&) {
     // a script's search that ends by itself (or was asked to end) runs out before its next
     // line is read
@@ -36,15 +50,7 @@ Heard uci_react(const std::string& word, const std::string&) {
         quit_after_search();
         return Heard::Waits;
     }
-    // answered at once, whatever waits in the queue
-    if (word == "isready") {
-        std::fputs("readyok\n", stdout);
-        return Heard::Taken;
-    }
-    if (word == "stop") {
-        stop_search();
-        return Heard::Taken;
-    }
+    if (answered_at_once(word)) return Heard::Taken;
     if (word == "ponderhit") {
         if (pondering.on && !search_stopped()) {
             pondering.on = false;
@@ -70,15 +76,7 @@ const ListenTable UCI_SEARCH = {uci_react, uci_at_end};
 Heard perft_react(const std::string& word, const std::string&) {
     if (reading_script()) return Heard::Waits;
     if (word == "quit" && !lines_ahead()) quit_after_search();
-    if (word == "isready") {
-        std::fputs("readyok\n", stdout);
-        return Heard::Taken;
-    }
-    if (word == "stop") {
-        stop_search();
-        return Heard::Taken;
-    }
-    return Heard::Waits;
+    return answered_at_once(word) ? Heard::Taken : Heard::Waits;
 }
 
 AtEnd perft_at_end() { return reading_script() || lines_ahead() ? AtEnd::Runs : AtEnd::Finishes; }
