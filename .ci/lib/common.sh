@@ -105,3 +105,46 @@ need_fastchess() {
   fi
   skip_step "$1" "$why"
 }
+
+# What the fastchess match steps share. The functions below take the step's label ("uci
+# chess960") and the match's folder, where fastchess writes match.out (its output),
+# fastchess.log (its warnings) and games.pgn.
+
+# Games at once in a match: half the processors, 1 to 4 (each game needs a core an engine).
+fastchess_concurrency() {
+  local n=$(( $(cpu_count) / 2 ))
+  [ "$n" -lt 1 ] && n=1
+  [ "$n" -gt 4 ] && n=4
+  echo "$n"
+}
+
+# Fails the step, saying why ($3), with the match's output and the log's tail.
+fastchess_match_failed() {
+  echo "$1 match FAILED: $3"
+  cat "$2/match.out"
+  [ -f "$2/fastchess.log" ] && { echo "--- fastchess.log (tail)"; tail -n 40 "$2/fastchess.log"; }
+  exit 1
+}
+
+# Runs fastchess in the match's folder with the further arguments, within 15 minutes; fails the
+# step unless it ends with status 0, then gathers its output and its log into all.out, for the
+# step's own counts of warnings.
+fastchess_match() {
+  local label=$1 work=$2 status=0
+  shift 2
+  (cd "$work" && timeout 900 "$FASTCHESS" "$@" \
+      -pgnout "file=$work/games.pgn" -log "file=$work/fastchess.log" level=warn \
+      </dev/null >"$work/match.out" 2>&1) || status=$?
+  [ "$status" -eq 0 ] || fastchess_match_failed "$label" "$work" "fastchess ended with status $status"
+  cat "$work/match.out" "$work/fastchess.log" 2>/dev/null >"$work/all.out" || true
+}
+
+# Fails the step if a game ended by an illegal move, a time forfeit or a crash; else prints
+# the match's results and that the step passed.
+fastchess_match_passed() {
+  if grep -Ei 'illegal move|loses on time|time forfeit|disconnect|crash' "$2/games.pgn" "$2/all.out"; then
+    fastchess_match_failed "$1" "$2" "a game ended by an illegal move, a time forfeit or a crash"
+  fi
+  grep -E '^(Results|Elo|Games|Ptnml)' "$2/match.out" | tail -n 4 | sed 's/^/  /' || true
+  echo "$1: passed"
+}

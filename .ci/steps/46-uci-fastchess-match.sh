@@ -17,9 +17,7 @@ QUILL="$PWD/build/quill"
 
 GAMES="${UCI_FASTCHESS_GAMES:-20}"
 TC="${UCI_FASTCHESS_TC:-5+0.05}"
-concurrency=$(( $(cpu_count) / 2 ))
-[ "$concurrency" -lt 1 ] && concurrency=1
-[ "$concurrency" -gt 4 ] && concurrency=4
+concurrency=$(fastchess_concurrency)
 
 work="$(mktemp -d /tmp/quill-uci-fastchess-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
@@ -27,23 +25,11 @@ trap 'rm -rf "$work"' EXIT
 opening_args=()
 [ -f "$openings" ] && opening_args=(-openings "file=$openings" format=epd order=random)
 echo "uci fastchess: $GAMES games of quill against itself at $TC, $concurrency at a time"
-set +e
-(cd "$work" && timeout 900 "$FASTCHESS" \
+fastchess_match "uci fastchess" "$work" \
     -engine "cmd=$QUILL" name=quill-a -engine "cmd=$QUILL" name=quill-b \
     -each tc="$TC" option.Hash=16 -rounds $(( GAMES / 2 )) -games 2 -repeat -concurrency "$concurrency" \
-    "${opening_args[@]}" -pgnout "file=$work/games.pgn" -log "file=$work/fastchess.log" level=warn \
-    </dev/null >"$work/match.out" 2>&1)
-status=$?
-set -e
-
-fail() {
-    echo "uci fastchess match FAILED: $*"
-    cat "$work/match.out"
-    [ -f "$work/fastchess.log" ] && { echo "--- fastchess.log (tail)"; tail -n 40 "$work/fastchess.log"; }
-    exit 1
-}
-[ "$status" -eq 0 ] || fail "fastchess ended with status $status"
-cat "$work/match.out" "$work/fastchess.log" 2>/dev/null >"$work/all.out" || true
+    "${opening_args[@]}"
+fail() { fastchess_match_failed "uci fastchess" "$work" "$*"; }
 illegal_pv=$(grep -c 'Illegal PV move' "$work/all.out" || true)
 bestmove_pv=$(grep -c 'Bestmove does not match beginning of last PV' "$work/all.out" || true)
 repetition_pv=$(grep -c 'PV continues after threefold repetition' "$work/all.out" || true)
@@ -53,8 +39,4 @@ echo "uci fastchess: $played games; warnings: $illegal_pv \"Illegal PV move\", $
 [ "$illegal_pv" -eq 0 ] || fail "illegal PV moves"
 [ "$bestmove_pv" -eq 0 ] || fail "a bestmove that does not begin the last PV"
 [ "$repetition_pv" -eq 0 ] || fail "a PV that runs on past a threefold repetition"
-if grep -Ei 'illegal move|loses on time|time forfeit|disconnect|crash' "$work/games.pgn" "$work/all.out"; then
-    fail "a game ended by an illegal move, a time forfeit or a crash"
-fi
-grep -E '^(Results|Elo|Games|Ptnml)' "$work/match.out" | tail -n 4 | sed 's/^/  /' || true
-echo "uci fastchess: passed"
+fastchess_match_passed "uci fastchess" "$work"

@@ -19,41 +19,22 @@ QUILL="$PWD/build/quill"
 
 GAMES=6
 TC=5+0.05
-concurrency=$(( $(cpu_count) / 2 ))
-[ "$concurrency" -lt 1 ] && concurrency=1
-[ "$concurrency" -gt 4 ] && concurrency=4
+concurrency=$(fastchess_concurrency)
 
 work="$(mktemp -d /tmp/quill-chess960-fastchess-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
 echo "uci chess960: $GAMES games of quill against Stockfish at $TC, $concurrency at a time"
-set +e
-(cd "$work" && timeout 900 "$FASTCHESS" -variant fischerandom \
+fastchess_match "uci chess960" "$work" -variant fischerandom \
     -engine "cmd=$QUILL" name=quill \
     -engine cmd=/usr/games/stockfish name=stockfish option.UCI_LimitStrength=true option.UCI_Elo=2000 \
     -each tc="$TC" option.Hash=16 -rounds $(( GAMES / 2 )) -games 2 -repeat -concurrency "$concurrency" \
-    -openings "file=$openings" format=epd order=random \
-    -pgnout "file=$work/games.pgn" -log "file=$work/fastchess.log" level=warn \
-    </dev/null >"$work/match.out" 2>&1)
-status=$?
-set -e
-
-fail() {
-    echo "uci chess960 match FAILED: $*"
-    cat "$work/match.out"
-    [ -f "$work/fastchess.log" ] && { echo "--- fastchess.log (tail)"; tail -n 40 "$work/fastchess.log"; }
-    exit 1
-}
-[ "$status" -eq 0 ] || fail "fastchess ended with status $status"
-cat "$work/match.out" "$work/fastchess.log" 2>/dev/null >"$work/all.out" || true
+    -openings "file=$openings" format=epd order=random
+fail() { fastchess_match_failed "uci chess960" "$work" "$*"; }
 played=$(grep -c '^\[Result ' "$work/games.pgn" || true)
 quill_warnings=$(grep -i 'warning' "$work/all.out" | grep -vc 'from stockfish' || true)
 castlings=$(grep -oE 'O-O(-O)?' "$work/games.pgn" | wc -l)
 echo "uci chess960: $played games, $castlings castlings, $quill_warnings warnings not about Stockfish"
 [ "$played" -eq "$GAMES" ] || fail "expected $GAMES games, found $played"
 [ "$quill_warnings" -eq 0 ] || { grep -i 'warning' "$work/all.out" | grep -v 'from stockfish'; fail "warnings about quill"; }
-if grep -Ei 'illegal move|loses on time|time forfeit|disconnect|crash' "$work/games.pgn" "$work/all.out"; then
-    fail "a game ended by an illegal move, a time forfeit or a crash"
-fi
-grep -E '^(Results|Elo|Games|Ptnml)' "$work/match.out" | tail -n 4 | sed 's/^/  /' || true
-echo "uci chess960: passed"
+fastchess_match_passed "uci chess960" "$work"
