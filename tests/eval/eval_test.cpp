@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "board/check.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
+#include "support/colour_flip.h"
 #include "support/engine.h"
 
 namespace {
@@ -67,9 +66,7 @@ int eval_mirrored(int ply) {
     uint64_t saved_index[64];
     std::memcpy(saved, BOARD, sizeof saved);
     std::memcpy(saved_index, BINDEX, sizeof saved_index);
-    BOARD[WHITE] = __builtin_bswap64(saved[BLACK]);
-    BOARD[BLACK] = __builtin_bswap64(saved[WHITE]);
-    for (int w = PAWN; w <= EMPTY; w++) BOARD[w] = __builtin_bswap64(saved[w]);
+    mirror_colours(saved, BOARD);
     for (int sq = 0; sq < 64; sq++) BINDEX[sq ^ 56] = saved_index[sq];
     BOARD[EVAL_WORD] = Bitboard(int64_t(compute_eval_sums(BOARD)));
     const int side = 1 - SOM;
@@ -80,32 +77,15 @@ int eval_mirrored(int ply) {
 }
 
 TEST(Eval, ColourFlipNegatesOverRandomGames) {
-    std::mt19937 rng(2024);
-    for (int game = 0; game < 40; game++) {
-        set_position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-        Move last = 0;
-        for (int ply = 0; ply < 120; ply++) {
-            ASSERT_EQ(eval_mirrored(ply), -eval_here(ply)) << "game " << game << " ply " << ply;
-            Move list[MAX_MOVES];
-            const int n = genmoves_general(BOARD, BINDEX, list, SOM, last);
-            if (n == 0) break;
-            const Move m = list[rng() % unsigned(n)];
-            domove(BOARD, BINDEX, m, SOM, 1, last);
-            last = m;
-            SOM = 1 - SOM;
-        }
-    }
+    over_random_games(2024, 120, [](int game, int ply) {
+        const int mirrored = eval_mirrored(ply), here = eval_here(ply);
+        EXPECT_EQ(mirrored, -here) << "game " << game << " ply " << ply;
+        return mirrored == -here;
+    });
 }
 
 TEST(Eval, ColourFlipNegatesOverTestPositions) {
-    std::ifstream in(std::string(QUILL_SOURCE_DIR) + "/tests/data/wac.epd");
-    ASSERT_TRUE(in) << "tests/data/wac.epd is missing";
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty()) continue;
-        set_position(line.c_str());
-        EXPECT_EQ(eval_mirrored(3), -eval_here(3)) << line;
-    }
+    over_test_positions([](const std::string& line) { EXPECT_EQ(eval_mirrored(3), -eval_here(3)) << line; });
 }
 
 }  // namespace

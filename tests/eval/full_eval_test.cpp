@@ -2,14 +2,10 @@
 // The full style's evaluation: colour symmetry, and terms that must point the right way.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <fstream>
-#include <random>
 #include <string>
 
-#include "board/makemove.h"
-#include "board/movegen.h"
 #include "eval/full_eval.h"
+#include "support/colour_flip.h"
 #include "support/engine.h"
 
 namespace {
@@ -22,40 +18,20 @@ int full_here(const char* fen) {
 // The position mirrored top to bottom with the colours exchanged, the other side to move.
 int full_mirrored() {
     Bitboard flipped[BOARD_WORDS];
-    std::memcpy(flipped, BOARD, sizeof flipped);
-    flipped[WHITE] = __builtin_bswap64(BOARD[BLACK]);
-    flipped[BLACK] = __builtin_bswap64(BOARD[WHITE]);
-    for (int w = PAWN; w <= EMPTY; w++) flipped[w] = __builtin_bswap64(BOARD[w]);
+    mirror_colours(BOARD, flipped);
     return full_eval(flipped, 1 - SOM);
 }
 
 TEST(FullEval, ColourFlipNegatesOverRandomGames) {
-    std::mt19937 rng(31);
-    for (int game = 0; game < 40; game++) {
-        set_position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-        Move last = 0;
-        for (int ply = 0; ply < 160; ply++) {
-            ASSERT_EQ(full_mirrored(), -full_eval(BOARD, SOM)) << "game " << game << " ply " << ply;
-            Move list[MAX_MOVES];
-            const int n = genmoves_general(BOARD, BINDEX, list, SOM, last);
-            if (n == 0) break;
-            const Move m = list[rng() % unsigned(n)];
-            domove(BOARD, BINDEX, m, SOM, 1, last);
-            last = m;
-            SOM = 1 - SOM;
-        }
-    }
+    over_random_games(31, 160, [](int game, int ply) {
+        const int mirrored = full_mirrored(), here = full_eval(BOARD, SOM);
+        EXPECT_EQ(mirrored, -here) << "game " << game << " ply " << ply;
+        return mirrored == -here;
+    });
 }
 
 TEST(FullEval, ColourFlipNegatesOverTestPositions) {
-    std::ifstream in(std::string(QUILL_SOURCE_DIR) + "/tests/data/wac.epd");
-    ASSERT_TRUE(in) << "tests/data/wac.epd is missing";
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty()) continue;
-        set_position(line.c_str());
-        EXPECT_EQ(full_mirrored(), -full_eval(BOARD, SOM)) << line;
-    }
+    over_test_positions([](const std::string& line) { EXPECT_EQ(full_mirrored(), -full_eval(BOARD, SOM)) << line; });
 }
 
 // Pairs of positions, the first better for White than the second; each row names the term.
