@@ -2,7 +2,8 @@
 // Make and unmake a move on the position record. With hash set they keep the incremental
 // Polyglot key and the evaluation's per-piece sums (EVAL_WORD); without it (perft) neither.
 // With hash SUMS_ONLY they keep the sums and leave the key as it was (the capture search reads
-// no key below it, and unmake puts the saved one back). The sums read the evaluation's
+// no key below it, and unmake puts the saved one back); with KEY_ONLY the key and not the sums
+// (the full style's search evaluates from the pieces alone). The sums read the evaluation's
 // constant tables: with the move scores, the board's one arrow upward (movegen.h).
 #pragma once
 
@@ -15,6 +16,7 @@
 // Defined here, inline: the search makes a move at every node, and the hash flag, known
 // where it is called, folds away.
 constexpr int SUMS_ONLY = 2;
+constexpr int KEY_ONLY = 3;
 
 namespace makemove_detail {
 
@@ -51,6 +53,7 @@ inline void castle_full(Bitboard* board, uint64_t* bindex, int side, int king, i
     const int pfrom = piece_from(move), pto = piece_to(move), pcap = piece_captured(move);
     const int other = 1 - side;
     const bool keyed = hash && hash != SUMS_ONLY;
+    const bool summed = hash && hash != KEY_ONLY;
     uint64_t key = board[KEY_WORD];
     const Bitboard rights_before = board[CASTLE_WORD];
 
@@ -76,7 +79,7 @@ inline void castle_full(Bitboard* board, uint64_t* bindex, int side, int king, i
                 if (side == BLACK) key ^= Random64[RANDOM_TURN];
                 board[KEY_WORD] = key;
             }
-            if (hash) add_eval_sums(board, eval_move_delta(move, side));
+            if (summed) add_eval_sums(board, eval_move_delta(move, side));
             return;
         }
         // the engine's own castling, only from e1 or e8, so that a stray two-square king move
@@ -124,7 +127,7 @@ inline void castle_full(Bitboard* board, uint64_t* bindex, int side, int king, i
         board[KEY_WORD] = key;
     }
     // without hash (perft) nothing evaluates the position
-    if (hash) add_eval_sums(board, eval_move_delta(move, side));
+    if (summed) add_eval_sums(board, eval_move_delta(move, side));
     board[EMPTY] = 0;
 }
 
@@ -136,10 +139,8 @@ inline void castle_full(Bitboard* board, uint64_t* bindex, int side, int king, i
         makemove_detail::castle_full(board, bindex, side, castling_king_to(move), castling_rook_to(move), from, to);
         // both back where they began
         board[CASTLE_WORD] = Bitboard(castle_rights(move));
-        if (hash) {
-            if (hash != SUMS_ONLY) board[KEY_WORD] = saved_key;
-            add_eval_sums(board, -eval_move_delta(move, side));
-        }
+        if (hash && hash != SUMS_ONLY) board[KEY_WORD] = saved_key;
+        if (hash && hash != KEY_ONLY) add_eval_sums(board, -eval_move_delta(move, side));
         return;
     }
     if (pfrom == KING && (from == 4 || from == 60)) {
@@ -162,9 +163,7 @@ inline void castle_full(Bitboard* board, uint64_t* bindex, int side, int king, i
     bindex[from] = pfrom;
 
     board[CASTLE_WORD] = Bitboard(castle_rights(move));
-    if (hash) {
-        if (hash != SUMS_ONLY) board[KEY_WORD] = saved_key;
-        add_eval_sums(board, -eval_move_delta(move, side));
-    }
+    if (hash && hash != SUMS_ONLY) board[KEY_WORD] = saved_key;
+    if (hash && hash != KEY_ONLY) add_eval_sums(board, -eval_move_delta(move, side));
     board[EMPTY] = 0;
 }

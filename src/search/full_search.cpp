@@ -28,6 +28,9 @@ thread_local Move FullCounters[64][64];
 namespace {
 
 constexpr int NO_MATE = MATESCORE - 1;
+// Making moves: the evaluation reads the pieces alone, never the classic sums make and unmake
+// can keep; the capture search reads no key either.
+constexpr int NEITHER = 0;
 constexpr int PLY_LIMIT = MAX_PLY - 1;
 
 // Static pruning near the leaves.
@@ -87,19 +90,39 @@ inline bool repeated(uint64_t key, int ply, Move last_move) {
 struct Ordered {
     Move move;
     int score;
+    int exchange;  // a losing capture's static exchange, kept for its pruning
 };
 
 // Takes the best-scored move of list[from, n) to from.
 inline Move pick(Ordered* list, int from, int n) {
-    int best = from;
+    int best = from, best_score = list[from].score;
     for (int i = from + 1; i < n; i++)
-        if (list[i].score > list[best].score) best = i;
+        if (list[i].score > best_score) best = i, best_score = list[i].score;
     std::swap(list[from], list[best]);
     return list[from].move;
 }
 
 inline bool is_capture(Move m) { return piece_captured(m) != EMPTY; }
 inline bool is_quiet(Move m) { return !is_capture(m) && !is_queen_promotion(m); }
+
+// Once every quiet move left is pruned, only the captures of list[from, n) remain to be
+// picked, and they come after the quiet ones in any order. When their scores differ, the
+// picking takes them by score alone: they are put in that order and n cut to them (true).
+// With a tie the picking order rests on where the quiet moves stood, and the list is left.
+inline bool keep_captures_only(Ordered* list, int from, int& n) {
+    Ordered kept[MAX_MOVES];
+    int k = 0;
+    for (int i = from; i < n; i++) {
+        if (is_quiet(list[i].move)) continue;
+        int j = k++;
+        for (; j > 0 && kept[j - 1].score < list[i].score; j--) kept[j] = kept[j - 1];
+        if (j > 0 && kept[j - 1].score == list[i].score) return false;
+        kept[j] = list[i];
+    }
+    std::copy(kept, kept + k, list + from);
+    n = from + k;
+    return true;
+}
 
 void reward_quiet(int side, int ply, Move last_move, Move m, int depth, const Move* tried, int tried_count) {
     const int bonus = history_bonus(depth);
@@ -172,11 +195,11 @@ int16_t full_quiescence(int side, int ply, Move last_move, int alpha, int beta, 
             if (!legal_before_making(board, side, guard, m)) continue;
             // a capture that cannot reach alpha, or one that loses material, is not tried
             if (!is_queen_promotion(m) && stand_pat + SEE_VALUE[piece_captured(m)] + DELTA_MARGIN <= alpha) continue;
-            if (see(board, m) < 0) continue;
+            if (!see_not_losing(board, m)) continue;
         }
-        domove(board, bindex, m, side, SUMS_ONLY, last_move);
+        domove(board, bindex, m, side, NEITHER, last_move);
         const int score = -full_quiescence(1 - side, ply + 1, m, -beta, -alpha, count_nodes);
-        undomove(board, bindex, m, side, SUMS_ONLY, board[KEY_WORD]);
+        undomove(board, bindex, m, side, NEITHER, board[KEY_WORD]);
         if (TIMEOUT) return 0;
         if (score > best) {
             best = score;
@@ -291,7 +314,7 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
             if (score > alpha && score < beta && pv)
                 score = -full_alphabeta(1 - side, depth - 1, ply + 1, m, int16_t(-beta), int16_t(-alpha), count_nodes, 1);
         }
-        undomove(board, bindex, m, side, 1, key);
+        undomove(board, bindex, m, side, KEY_ONLY, key);
         number++;
         if (TIMEOUT) return true;
         if (score > best) {
@@ -318,7 +341,7 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
         const bool plausible = int(bindex[sq_from(m)]) == piece_from(m) && (board[side] & square_bb(sq_from(m))) &&
                                (cap == EMPTY ? bindex[sq_to(m)] == EMPTY
                                              : int(bindex[sq_capture(m)]) == cap && (board[1 - side] & square_bb(sq_capture(m))));
-        if (!plausible || !make_if_legal(m, side, last_move, key)) hash_move = 0;
+        if (!plausible || !make_if_legal(m, side, last_move, key, KEY_ONLY)) hash_move = 0;
         else if (search_made(m, SCORE_HASH))
             return TIMEOUT ? int16_t(0) : finish_node(key, best_move, best, beta, alpha_start, depth);
     }
@@ -333,30 +356,43 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
     const Move counter = last_move ? move_id(FullCounters[sq_from(last_move)][sq_to(last_move)]) : 0;
     for (int i = 0; i < n; i++) {
         const Move m = raw[i], id = move_id(m);
-        int s;
+        int s, exchange = 0;
         if (id == hash_move) continue;
         if (!is_quiet(m)) {
             const int mvv_lva = 16 * SEE_VALUE[piece_captured(m)] - SEE_VALUE[piece_from(m)] / 16;
-            s = (see(board, m) >= 0 ? SCORE_GOOD_CAPTURE : SCORE_BAD_CAPTURE) + mvv_lva;
+            const bool good = SEE_VALUE[piece_captured(m)] >= SEE_VALUE[piece_from(m)] || (exchange = see(board, m)) >= 0;
+            s = (good ? SCORE_GOOD_CAPTURE : SCORE_BAD_CAPTURE) + mvv_lva;
         } else if (id == killer1) s = SCORE_KILLER;
         else if (id == killer2) s = SCORE_KILLER - 1;
         else if (id == counter) s = SCORE_KILLER - 2;
         else s = FullHistory[side][sq_from(m)][sq_to(m)];
-        list[listed++] = {m, s};
+        list[listed++] = {m, s, exchange};
     }
+    int loud_left = 0;  // captures and queen promotions not picked yet
+    for (int i = 0; i < listed; i++) loud_left += !is_quiet(list[i].move);
+    bool captures_kept = false;  // keep_captures_only tried
 
     for (int i = 0; i < listed; i++) {
         const Move m = pick(list, i, listed);
         const bool quiet = is_quiet(m);
-        const int order = list[i].score;
+        const int order = list[i].score, exchange = list[i].exchange;
+        if (!quiet) loud_left--;
         // pruning of late moves, never before one move has a score above a mate
         if (!pv && !in_check && distance > 0 && best > -NO_MATE) {
-            if (quiet && depth <= LATE_MOVE_DEPTH && quiet_count >= late_move_count(depth, improving)) continue;
-            if (quiet && depth <= FUTILITY_DEPTH && static_eval + FUTILITY_BASE + FUTILITY_MARGIN * depth <= alpha)
+            // once a quiet move is pruned every later one is (the count, alpha and best only
+            // grow): with no other move left the rest need not be picked
+            if (quiet && ((depth <= LATE_MOVE_DEPTH && quiet_count >= late_move_count(depth, improving)) ||
+                          (depth <= FUTILITY_DEPTH && static_eval + FUTILITY_BASE + FUTILITY_MARGIN * depth <= alpha))) {
+                if (!loud_left) break;
+                if (!captures_kept) {
+                    captures_kept = true;
+                    keep_captures_only(list, i + 1, listed);
+                }
                 continue;
-            if (!quiet && depth <= SEE_PRUNE_DEPTH && order < 0 && see(board, m) < -SEE_PRUNE_MARGIN * depth) continue;
+            }
+            if (!quiet && depth <= SEE_PRUNE_DEPTH && order < 0 && exchange < -SEE_PRUNE_MARGIN * depth) continue;
         }
-        domove(board, bindex, m, side, 1, last_move);
+        domove(board, bindex, m, side, KEY_ONLY, last_move);
         if (search_made(m, order)) break;
     }
     if (TIMEOUT) return 0;

@@ -8,11 +8,11 @@
 
 // Makes move for side with the key kept; when it leaves side's own king attacked it is
 // taken back again (restoring saved_key) and the answer is false. For a move from anywhere
-// (the table's).
-inline bool make_if_legal(Move move, int side, Move last_move, uint64_t saved_key) {
-    domove(BOARD, BINDEX, move, side, 1, last_move);
+// (the table's). hash as for domove.
+inline bool make_if_legal(Move move, int side, Move last_move, uint64_t saved_key, int hash = 1) {
+    domove(BOARD, BINDEX, move, side, hash, last_move);
     if (!kingincheck(BOARD, side)) return true;
-    undomove(BOARD, BINDEX, move, side, 1, saved_key);
+    undomove(BOARD, BINDEX, move, side, hash, saved_key);
     return false;
 }
 

@@ -42,11 +42,13 @@ TEST(FullSee, ExchangesAsTheyEnd) {
         {"the queen takes a defended pawn", "4k3/4p3/3p4/8/8/8/8/3QK3 w - - 0 1", "d1d6", P - Q},
         {"the king cannot take back a defended piece", "8/8/8/4k3/3p4/8/3R4/3RK3 w - - 0 1", "d2d4", P},
         {"a quiet move where a pawn takes it loses the piece", "4k3/8/3p4/8/4N3/8/8/4K3 w - - 0 1", "e4c5", -N},
+        {"a rook takes a rook a pawn defends", "4k3/8/2p5/3r4/8/8/8/3RK3 w - - 0 1", "d1d5", R - R},
     };
     for (const Case& c : cases) {
         const Move m = move_named(c.fen, c.move);
         ASSERT_NE(m, 0u) << c.what;
         EXPECT_EQ(see(BOARD, m), c.gain) << c.what;
+        EXPECT_EQ(see_not_losing(BOARD, m), c.gain >= 0) << c.what;
     }
 }
 
