@@ -60,11 +60,14 @@ void say_bound_taken(const char* name, const NumberText& n, int64_t taken, const
         std::to_string(taken) + why + ", set to " + std::to_string(taken));
 }
 
-bool read_spin(const char* name, const std::string& value, int64_t min, int64_t max, int64_t current, int64_t& into) {
+// A spin's value into an int option, the nearest bound taken outside the bounds; false when the
+// value is no number and the option keeps its value.
+bool set_spin(const char* name, const std::string& value, int64_t min, int64_t max, int& into) {
     NumberText n;
-    if (!spin_number(name, value, current, n)) return false;
-    into = std::clamp(n.value, min, max);
-    if (into != n.value) say_bound_taken(name, n, into);
+    if (!spin_number(name, value, into, n)) return false;
+    const int64_t taken = std::clamp(n.value, min, max);
+    if (taken != n.value) say_bound_taken(name, n, taken);
+    into = int(taken);
     return true;
 }
 
@@ -89,24 +92,15 @@ const std::vector<UciOption>& uci_options() {
         {"OwnBook", "type check default true", [](const std::string& value) { set_check("OwnBook", value, own_book); }},
         {"Threads", "type spin default 1 min 1 max " + std::to_string(MAX_SEARCH_THREADS),
          [](const std::string& value) {
-             int64_t n = 0;
-             if (!read_spin("Threads", value, 1, MAX_SEARCH_THREADS, max_cores, n)) return;
-             max_cores = int(n);
-             set_search_threads(max_cores);
+             if (set_spin("Threads", value, 1, MAX_SEARCH_THREADS, max_cores)) set_search_threads(max_cores);
          }},
         {"MultiPV", "type spin default 1 min 1 max " + std::to_string(MAX_MULTI_PV),
-         [](const std::string& value) {
-             int64_t n = 0;
-             if (read_spin("MultiPV", value, 1, MAX_MULTI_PV, search_multipv, n)) search_multipv = int(n);
-         }},
+         [](const std::string& value) { set_spin("MultiPV", value, 1, MAX_MULTI_PV, search_multipv); }},
         {"Ponder", "type check default false", [](const std::string& value) { set_check("Ponder", value, ponder_option); }},
         {"Move Overhead",
          "type spin default " + std::to_string(DEFAULT_MOVE_OVERHEAD_MS) + " min 0 max " +
              std::to_string(MAX_MOVE_OVERHEAD_MS),
-         [](const std::string& value) {
-             int64_t n = 0;
-             if (read_spin("Move Overhead", value, 0, MAX_MOVE_OVERHEAD_MS, move_overhead_ms, n)) move_overhead_ms = int(n);
-         }},
+         [](const std::string& value) { set_spin("Move Overhead", value, 0, MAX_MOVE_OVERHEAD_MS, move_overhead_ms); }},
         {"Style", "type combo default Classic var Classic var Full",
          [](const std::string& value) {
              if (!style_from_name(value, search_style))
@@ -118,10 +112,7 @@ const std::vector<UciOption>& uci_options() {
         {"UCI_Elo",
          "type spin default " + std::to_string(STRENGTH_MAX_ELO) + " min " + std::to_string(STRENGTH_MIN_ELO) +
              " max " + std::to_string(STRENGTH_MAX_ELO),
-         [](const std::string& value) {
-             int64_t n = 0;
-             if (read_spin("UCI_Elo", value, STRENGTH_MIN_ELO, STRENGTH_MAX_ELO, strength_elo, n)) strength_elo = int(n);
-         }},
+         [](const std::string& value) { set_spin("UCI_Elo", value, STRENGTH_MIN_ELO, STRENGTH_MAX_ELO, strength_elo); }},
         // the positions set up from now on; "position startpos" stays the standard start
         {"UCI_Chess960", "type check default false",
          [](const std::string& value) { set_check("UCI_Chess960", value, chess960_setups); }},
