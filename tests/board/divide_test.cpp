@@ -13,21 +13,15 @@
 #include "board/snapshot.h"
 #include "frontend/game/notation.h"
 #include "support/engine.h"
+#include "support/move_word.h"
 
 namespace {
-
-std::string text_of(Move m) {
-    char text[MOVE_TEXT_SIZE];
-    move2alg(m, text);
-    std::string s = text;
-    return s.substr(0, s.find(' '));
-}
 
 std::map<std::string, uint64_t> divide(int depth, Move last_move = 0) {
     RootMoveLeaves counts[MAX_MOVES];
     const int n = perft_divide(SOM, depth, last_move, counts);
     std::map<std::string, uint64_t> by_move;
-    for (int i = 0; i < n; i++) EXPECT_TRUE(by_move.emplace(text_of(counts[i].move), counts[i].leaves).second);
+    for (int i = 0; i < n; i++) EXPECT_TRUE(by_move.emplace(move_word(counts[i].move), counts[i].leaves).second);
     return by_move;
 }
 

@@ -12,24 +12,17 @@
 #include "eval/tables.h"
 #include "frontend/game/notation.h"
 #include "support/engine.h"
+#include "support/move_word.h"
 
 namespace {
 
 constexpr const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-std::string text_of(Move m) {
-    char text[MOVE_TEXT_SIZE];
-    move2alg(m, text);
-    std::string s(text);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 struct Listed {
     std::vector<Move> moves;
     const Move* find(const std::string& text) const {
         for (const Move& m : moves)
-            if (text_of(m) == text) return &m;
+            if (move_word(m) == text) return &m;
         return nullptr;
     }
     bool has(const std::string& text) const { return find(text) != nullptr; }
@@ -72,19 +65,19 @@ TEST(MoveOrder, StartPosition) {
     set_position(START);
     const Listed g = general(WHITE);
     ASSERT_EQ(g.moves.size(), 20u);
-    std::vector<std::string> first2 = {text_of(g.moves[0]), text_of(g.moves[1])};
+    std::vector<std::string> first2 = {move_word(g.moves[0]), move_word(g.moves[1])};
     std::sort(first2.begin(), first2.end());
     EXPECT_EQ(first2, (std::vector<std::string>{"b1c3", "g1f3"}));
     EXPECT_EQ(move_score(g.moves[0]), 60);
     EXPECT_EQ(move_score(g.moves[1]), 60);
-    std::vector<std::string> next2 = {text_of(g.moves[2]), text_of(g.moves[3])};
+    std::vector<std::string> next2 = {move_word(g.moves[2]), move_word(g.moves[3])};
     std::sort(next2.begin(), next2.end());
     EXPECT_EQ(next2, (std::vector<std::string>{"d2d4", "e2e4"}));
     EXPECT_EQ(move_score(g.moves[2]), 18);
     std::vector<std::string> last4;
     for (int i = 16; i < 20; i++) {
         EXPECT_EQ(move_score(g.moves[i]), 2);
-        last4.push_back(text_of(g.moves[i]));
+        last4.push_back(move_word(g.moves[i]));
     }
     std::sort(last4.begin(), last4.end());
     EXPECT_EQ(last4, (std::vector<std::string>{"a2a3", "b2b3", "g2g3", "h2h3"}));
@@ -92,7 +85,7 @@ TEST(MoveOrder, StartPosition) {
     EXPECT_TRUE(attacks(WHITE).moves.empty());
     const Listed q = quiet(WHITE);
     ASSERT_EQ(q.moves.size(), 20u);
-    for (const Move& m : g.moves) EXPECT_EQ(q.score(text_of(m)), move_score(m)) << text_of(m);
+    for (const Move& m : g.moves) EXPECT_EQ(q.score(move_word(m)), move_score(m)) << move_word(m);
 }
 
 TEST(MoveOrder, SortReadsScoresAsSigned) {
@@ -220,7 +213,7 @@ TEST(Castling, MakeAndUnmakeMoveTheRook) {
 TEST(Legality, PinnedPieceOnlyInThePseudoLegalLists) {
     set_position("4k3/4r3/8/8/3p4/8/4N3/4K3 w - - 0 1");  // knight e2 pinned by the rook
     const Listed g = general(WHITE);
-    for (const Move& m : g.moves) EXPECT_NE(sq_from(m), 12) << text_of(m);
+    for (const Move& m : g.moves) EXPECT_NE(sq_from(m), 12) << move_word(m);
     EXPECT_TRUE(attacks(WHITE).has("e2d4"));
     EXPECT_TRUE(quiet(WHITE).has("e2c3"));
 }
@@ -297,7 +290,7 @@ TEST(MoveOrder, ExactSequencesTiesIncluded) {
         std::string got;
         for (const Move& m : l.moves) {
             if (!got.empty()) got += ' ';
-            got += text_of(m);
+            got += move_word(m);
         }
         EXPECT_EQ(got, r.expected) << r.fen << " " << r.before;
     }

@@ -17,8 +17,8 @@
 #include "board/movegen.h"
 #include "board/types.h"
 #include "frontend/game/fen.h"
-#include "frontend/game/notation.h"
 #include "support/engine.h"
+#include "support/move_word.h"
 #include "support/piped_engine.h"
 
 namespace {
@@ -59,13 +59,6 @@ Info parse_info(const std::string& line) {
     return info;
 }
 
-std::string text_of(Move m) {
-    char text[MOVE_TEXT_SIZE];
-    move2alg(m, text);
-    std::string s = text;
-    return s.substr(0, s.find(' '));
-}
-
 // Plays moves from fen, each checked against the generated legal moves; the index of the
 // first that is not legal, or -1.
 int first_illegal(const std::string& fen, const std::vector<std::string>& moves) {
@@ -77,7 +70,7 @@ int first_illegal(const std::string& fen, const std::vector<std::string>& moves)
         const int n = genmoves_general(BOARD, BINDEX, list, side, last);
         int found = -1;
         for (int j = 0; j < n; j++)
-            if (text_of(list[j]) == moves[i]) found = j;
+            if (move_word(list[j]) == moves[i]) found = j;
         if (found < 0) return int(i);
         domove(BOARD, BINDEX, list[found], side, 1, last);
         last = list[found];
@@ -104,7 +97,7 @@ int line_move_after_repetition(const std::string& fen, const std::vector<std::st
         const int n = genmoves_general(BOARD, BINDEX, list, side, last);
         int found = -1;
         for (int j = 0; j < n; j++)
-            if (text_of(list[j]) == moves[i]) found = j;
+            if (move_word(list[j]) == moves[i]) found = j;
         if (found < 0) return -1;  // first_illegal reports it
         domove(BOARD, BINDEX, list[found], side, 1, last);
         last = list[found];

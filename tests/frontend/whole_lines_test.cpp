@@ -15,8 +15,8 @@
 #include "board/movegen.h"
 #include "board/types.h"
 #include "frontend/game/fen.h"
-#include "frontend/game/notation.h"
 #include "support/engine.h"
+#include "support/move_word.h"
 #include "support/piped_engine.h"
 
 namespace {
@@ -50,13 +50,6 @@ std::vector<std::string> pv_of(const std::string& uci_line) {
     return at == std::string::npos ? std::vector<std::string>{} : words_of(uci_line.substr(at + 4));
 }
 
-std::string text_of(Move m) {
-    char text[MOVE_TEXT_SIZE];
-    move2alg(m, text);
-    const std::string s = text;
-    return s.substr(0, s.find(' '));
-}
-
 // Moves played from fen, each looked up among the generated moves: the half-move clock after
 // each (counted on from the FEN's field) and the keys of the positions from the first on.
 // legal is false at the first move that is not; moves_left whether the last position has one.
@@ -79,7 +72,7 @@ Played play_line(const std::string& fen, const std::vector<std::string>& moves) 
         const int n = genmoves_general(BOARD, BINDEX, list, side, last);
         int found = -1;
         for (int j = 0; j < n; j++)
-            if (text_of(list[j]) == text) found = j;
+            if (move_word(list[j]) == text) found = j;
         if (found < 0) {
             p.legal = false;
             return p;

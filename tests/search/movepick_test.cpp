@@ -14,19 +14,12 @@
 #include "search/killers.h"
 #include "search/movepick.h"
 #include "support/engine.h"
+#include "support/move_word.h"
 
 namespace {
 
 constexpr const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 constexpr const char* KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
-
-std::string text_of(Move m) {
-    char text[MOVE_TEXT_SIZE];
-    move2alg(m, text);
-    std::string s(text);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 Move parsed(const char* text) { return move_id(move_parser(text, BINDEX, SOM)); }
 
@@ -39,7 +32,7 @@ struct Given {
 // Every move the picker gives, with its stage.
 std::vector<Given> all_given(MovePicker& pick) {
     std::vector<Given> given;
-    while (const Move m = pick.next()) given.push_back({text_of(m), pick.stage(), move_score(m)});
+    while (const Move m = pick.next()) given.push_back({move_word(m), pick.stage(), move_score(m)});
     return given;
 }
 
@@ -201,7 +194,7 @@ TEST(MovePicker, DeferredLastAndStop) {
         MovePicker pick(SOM, 0, 0, 0);
         std::vector<std::string> seen, deferred;
         while (const Move m = pick.next()) {
-            const std::string t = text_of(m);
+            const std::string t = move_word(m);
             if (pick.stage() != Stage::DEFERRED && (t == "f3f6" || t == "a2a3" || t == "e5g6")) {
                 ASSERT_TRUE(pick.defer(m));
                 continue;
