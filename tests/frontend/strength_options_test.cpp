@@ -11,27 +11,13 @@
 
 #include "search/strength.h"
 #include "support/engine.h"
+#include "support/search_lines.h"
 
 namespace {
 
 // The rook takes a knight on a7 and leaves its back rank to ...Rd1 mate.
 const std::string BACK_RANK = "3r2k1/n4ppp/8/8/8/8/5PPP/R5K1 w - - 0 1";
 const std::string TOP = std::to_string(STRENGTH_MAX_ELO);
-
-// "depth score nodes moves" of every search line, UCI's or xboard's, and the move played.
-std::vector<std::string> search_record(const std::string& out) {
-    static const std::regex uci_line(R"(info depth (\d+) seldepth \d+ (?:multipv \d+ )?score cp (-?\d+) time \d+ nodes (\d+) nps \d+ hashfull \d+ pv (.*))");
-    static const std::regex xboard_line(R"((\d+) (-?\d+) \d+ (\d+) ([a-h].*))");
-    std::vector<std::string> v;
-    std::smatch m;
-    for (const std::string& l : split_lines(out)) {
-        if (std::regex_match(l, m, uci_line) || std::regex_match(l, m, xboard_line))
-            v.push_back(m[1].str() + " " + m[2].str() + " " + m[3].str() + " " + m[4].str());
-        else if (l.rfind("bestmove ", 0) == 0 || l.rfind("move ", 0) == 0)
-            v.push_back(l.substr(0, l.find_last_not_of(' ') + 1));  // xboard's move ends in a blank
-    }
-    return v;
-}
 
 std::string played(const std::vector<std::string>& record) { return record.empty() ? "" : record.back(); }
 

@@ -4,7 +4,6 @@
 // MultiPV under UCI and xboard.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,34 +12,20 @@
 #include "frontend/game/notation.h"
 #include "support/engine.h"
 #include "support/piped_engine.h"
+#include "support/search_lines.h"
 
 namespace {
 
 const std::string MIDDLEGAME = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N2N2/PP2BPPP/R2QKB1R w KQ - 0 8";
 
-// "depth score nodes moves" of every search line, UCI's or xboard's, and the move played.
-std::vector<std::string> search_record(const std::string& out) {
-    static const std::regex uci_line(R"(info depth (\d+) seldepth \d+ (?:multipv \d+ )?score cp (-?\d+) time \d+ nodes (\d+) nps \d+ hashfull \d+ pv (.*))");
-    static const std::regex xboard_line(R"((\d+) (-?\d+) \d+ (\d+) ([a-h].*))");
-    std::vector<std::string> v;
-    std::smatch m;
-    for (const std::string& l : split_lines(out)) {
-        if (l.empty()) continue;
-        if (l.back() == '!') continue;  // xboard's fail-high line of a new best move
-        if (std::regex_match(l, m, uci_line) || std::regex_match(l, m, xboard_line))
-            v.push_back(m[1].str() + " " + m[2].str() + " " + m[3].str() + " " + m[4].str());
-        else if (l.rfind("bestmove ", 0) == 0 || l.rfind("move ", 0) == 0)
-            v.push_back(l.substr(l.find(' ') + 1, 4));
-    }
-    return v;
-}
-
 TEST(FullStyle, OptionChoosesTheSearchUnderBothProtocols) {
     const std::string uci_go = "position fen " + MIDDLEGAME + "\ngo depth 6\n";
     const std::string xboard_go = "setboard " + MIDDLEGAME + "\nsd 6\nst 30\ngo\nquit\n";
-    const auto uci = [&](const std::string& set) { return search_record(run_quill("uci\n" + set + uci_go).out); };
+    const auto uci = [&](const std::string& set) {
+        return search_record_across_protocols(run_quill("uci\n" + set + uci_go).out);
+    };
     const auto xboard = [&](const std::string& set) {
-        return search_record(run_quill("xboard\nprotover 2\n" + set + xboard_go).out);
+        return search_record_across_protocols(run_quill("xboard\nprotover 2\n" + set + xboard_go).out);
     };
     const std::vector<std::string> classic = uci(""), full = uci("setoption name Style value Full\n");
     ASSERT_FALSE(classic.empty());
@@ -55,7 +40,7 @@ TEST(FullStyle, OptionChoosesTheSearchUnderBothProtocols) {
     // a value that is no style leaves it, and UCI says why
     const std::string refused = run_quill("uci\nsetoption name Style value Full\nsetoption name Style value Wild\n" + uci_go).out;
     EXPECT_NE(refused.find("info string Style: Wild is not Classic or Full, left at Full\n"), std::string::npos);
-    EXPECT_EQ(search_record(refused), full);
+    EXPECT_EQ(search_record_across_protocols(refused), full);
     EXPECT_EQ(xboard("option Style=Wild\n"), classic);
 }
 

@@ -18,6 +18,7 @@
 #include "support/engine.h"
 #include "support/move_word.h"
 #include "support/piped_engine.h"
+#include "support/search_lines.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ std::vector<std::string> uci_lines(const std::string& out) {
         if ((l.rfind("info depth ", 0) == 0 && l.find(" pv ") != std::string::npos) || l.rfind("bestmove ", 0) == 0)
             lines.push_back(std::regex_replace(l, std::regex(" (time|nps) \\d+"), " $1 _"));
     return lines;
-}
-
-// An xboard search line ("PLY SCORE TIME NODES MOVES") with its time masked, or "" for another line.
-std::string masked_xboard_line(const std::string& l) {
-    static const std::regex line(R"((\d+ -?\d+) \d+ (\d+ [a-h].*))");
-    std::smatch m;
-    return std::regex_match(l, m, line) ? m[1].str() + " _ " + m[2].str() : "";
 }
 
 std::vector<std::string> pv_of(const std::string& uci_line) {
@@ -179,9 +173,7 @@ TEST(WholeLines, XboardAnalysisLinesAreWhole) {
     q.send("exit");
     q.send("quit");
     EXPECT_EQ(q.wait_exit(), 0);
-    std::vector<std::string> lines;
-    for (const std::string& l : seen)
-        if (!masked_xboard_line(l).empty()) lines.push_back(masked_xboard_line(l));
+    const std::vector<std::string> lines = masked_xboard_lines(seen);
     const std::vector<std::string> expected = {
         "1 60 _ 20 g1f3",
         "2 0 _ 100 g1f3 g8f6",

@@ -4,24 +4,14 @@
 // text after their squares refused.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "support/diagrams.h"
 #include "support/engine.h"
+#include "support/search_lines.h"
 
 namespace {
-
-// The search lines of a session, their time masked.
-std::vector<std::string> thinking(const std::vector<std::string>& out) {
-    static const std::regex line(R"((\d+ -?\d+) \d+ (\d+ [a-h].*))");
-    std::vector<std::string> lines;
-    std::smatch m;
-    for (const std::string& l : out)
-        if (std::regex_match(l, m, line)) lines.push_back(m[1].str() + " _ " + m[2].str());
-    return lines;
-}
 
 size_t count_of(const std::vector<std::string>& lines, const std::string& line) {
     size_t n = 0;
@@ -57,7 +47,7 @@ TEST(XboardThinking, MateScoresAndBoundLines) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commands);
         const std::vector<std::string> out = xboard_session(c.commands);
-        EXPECT_EQ(thinking(out), c.lines);
+        EXPECT_EQ(masked_xboard_lines(out), c.lines);
         for (const std::string& l : c.after) EXPECT_EQ(count_of(out, l), 1u) << l;
     }
 }
@@ -79,7 +69,7 @@ TEST(XboardThinking, FailHighLinesEndWithAnExclamationMark) {
         "9 13 _ 172323 g1f3 g8f6 b1c3 d7d6 e2e4 e7e5 d2d4 b8c6 g2g3",
     };
     const std::vector<std::string> out = xboard_session("new\nsd 9\ngo\n");
-    EXPECT_EQ(thinking(out), expected);
+    EXPECT_EQ(masked_xboard_lines(out), expected);
     EXPECT_EQ(count_of(out, "move g1f3 "), 1u);
 }
 
@@ -98,14 +88,14 @@ TEST(XboardThinking, PostAndNopostSwitchTheSearchLines) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commands);
         const std::vector<std::string> out = xboard_session(c.commands);
-        EXPECT_EQ(thinking(out).size(), c.shown ? 3u : 0u);
+        EXPECT_EQ(masked_xboard_lines(out).size(), c.shown ? 3u : 0u);
         EXPECT_EQ(count_of(out, "depth score time nodes move"), c.shown ? 1u : 0u);
         size_t moves = 0;
         for (const std::string& l : out) moves += l.rfind("move ", 0) == 0;
         EXPECT_EQ(moves, 1u + (std::string(c.commands).find("go") != std::string::npos));
     }
     const std::vector<std::string> analysis = xboard_session("new\nsd 3\nnopost\nanalyze\nexit\n");
-    EXPECT_TRUE(thinking(analysis).empty());
+    EXPECT_TRUE(masked_xboard_lines(analysis).empty());
 }
 
 // A user move is its squares and a promotion letter, nothing more: text after them makes it
