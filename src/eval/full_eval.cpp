@@ -79,12 +79,15 @@ constexpr int king_mg_value(int sq) {
     return -(8 + 16 * r) - 4 * central;
 }
 
-// The pawn terms that read the pawns alone, by the two pawn sets, per thread.
+// The pawn terms that read the pawns alone (their piece squares with them), by the two pawn
+// sets, per thread; and each king's shelter, for the square it was last asked for.
 struct PawnEntry {
     Bitboard white, black;
     unsigned generation;
     Sum sum;
     Bitboard passed[2];
+    Sum shelter[2];
+    int shelter_king[2];  // the king's square shelter[c] is for, -1 for none yet
 };
 constexpr int PAWN_ENTRY_BITS = 13;
 thread_local PawnEntry pawn_entries[1 << PAWN_ENTRY_BITS];
@@ -104,10 +107,12 @@ void pawn_terms(Bitboard wp, Bitboard bp, PawnEntry& e) {
         // own pawns beside, level or behind: support that may come
         const Bitboard behind_or_level = c == WHITE ? north_fill(own) : south_fill(own);
         e.passed[c] = 0;
+        e.shelter_king[c] = -1;
         Sum s;
         for (Bitboard b = own; b;) {
             const int sq = pop_1st_bit(b);
             const Bitboard bb = square_bb(sq);
+            s.add(PieceSquare[PAWN][c == WHITE ? sq : sq ^ 56]);
             const int rr = relative_rank(sq, c);
             const bool isolated = !(sideways(file_bb(file_of(sq))) & own_files);
             if (isolated) s.add(w.isolated);
@@ -126,7 +131,7 @@ void pawn_terms(Bitboard wp, Bitboard bp, PawnEntry& e) {
     }
 }
 
-const PawnEntry& probe_pawns(Bitboard wp, Bitboard bp) {
+PawnEntry& probe_pawns(Bitboard wp, Bitboard bp) {
     const uint64_t h = wp * 0x9E3779B97F4A7C15ULL ^ bp * 0xC2B2AE3D27D4EB4FULL;
     PawnEntry& e = pawn_entries[h >> (64 - PAWN_ENTRY_BITS)];
     const unsigned generation = weights_generation.load(std::memory_order_relaxed);
@@ -137,20 +142,18 @@ const PawnEntry& probe_pawns(Bitboard wp, Bitboard bp) {
     return e;
 }
 
-Bitboard piece_attacks(int code, int sq, Bitboard occ) {
-    switch (code) {
-        case KNIGHT: return AttackTables[AT_KNIGHT][sq];
-        case BISHOP: return bishop_attacks(sq, occ);
-        case ROOK: return rook_attacks(sq, occ);
-        default: return queen_attacks(sq, occ);
-    }
+template <int code>
+Bitboard piece_attacks(int sq, Bitboard occ) {
+    if constexpr (code == KNIGHT) return AttackTables[AT_KNIGHT][sq];
+    else if constexpr (code == BISHOP) return bishop_attacks(sq, occ);
+    else if constexpr (code == ROOK) return rook_attacks(sq, occ);
+    else return queen_attacks(sq, occ);
 }
 
 // The king's shelter: own pawns ahead on its file and the two beside, enemy pawns coming, files
 // without own pawns.
-void king_shelter(const Bitboard* board, int c, int ksq, Sum& s) {
+void king_shelter(Bitboard own, Bitboard enemy, int c, int ksq, Sum& s) {
     const FullWeights& w = full_weights;
-    const Bitboard own = board[c] & board[PAWN], enemy = board[1 - c] & board[PAWN];
     const int kf = file_of(ksq), kr = relative_rank(ksq, c);
     const Bitboard ahead = front_span(square_bb(ksq), c) | sideways(front_span(square_bb(ksq), c));
     for (int f = std::max(kf - 1, 0); f <= std::min(kf + 1, 7); f++) {
@@ -220,11 +223,13 @@ int full_phase(const Bitboard* board) {
     return std::min(phase, FULL_PHASE_MAX);
 }
 
-int full_eval(const Bitboard* board, int side) {
+namespace {
+
+int evaluate(const Bitboard* board, int side) {
     const FullWeights& w = full_weights;
     const Bitboard occ = board[WHITE] | board[BLACK];
     const Bitboard pawns[2] = {board[WHITE] & board[PAWN], board[BLACK] & board[PAWN]};
-    const PawnEntry& pe = probe_pawns(pawns[WHITE], pawns[BLACK]);
+    PawnEntry& pe = probe_pawns(pawns[WHITE], pawns[BLACK]);
     Sum total = pe.sum;
     const int kings[2] = {first_1(board[WHITE] & board[KING]), first_1(board[BLACK] & board[KING])};
 
@@ -241,28 +246,29 @@ int full_eval(const Bitboard* board, int side) {
         int attackers = 0, units = 0;
         Sum s;
 
-        for (Bitboard b = pawns[c]; b;) {
-            const Score v = PieceSquare[PAWN][pop_1st_bit(b) ^ flip];
-            s.mg += v.mg, s.eg += v.eg;
-        }
-        for (int code = KNIGHT; code <= QUEEN; code++) {
+        // one pass per kind, each compiled for its kind
+        auto pieces = [&]<int code>() {
             for (Bitboard b = own & board[code]; b;) {
                 const int sq = pop_1st_bit(b);
                 const Score v = PieceSquare[code][sq ^ flip];
                 s.mg += v.mg, s.eg += v.eg;
-                const Bitboard a = piece_attacks(code, sq, occ);
+                const Bitboard a = piece_attacks<code>(sq, occ);
                 s.add(w.mobility[code], popcount(a & safe));
                 if (const Bitboard hits = a & zone) {
                     attackers++;
                     units += w.zone_attack[code].mg * popcount(hits);
                 }
-                if (code == ROOK) {
+                if constexpr (code == ROOK) {
                     const Bitboard file = file_bb(file_of(sq));
                     if (!(file & board[PAWN])) s.add(w.rook_open);
                     else if (!(file & pawns[c])) s.add(w.rook_semi_open);
                 }
             }
-        }
+        };
+        pieces.template operator()<KNIGHT>();
+        pieces.template operator()<BISHOP>();
+        pieces.template operator()<ROOK>();
+        pieces.template operator()<QUEEN>();
         {
             const Score v = PieceSquare[KING][kings[c] ^ flip];
             s.mg += v.mg, s.eg += v.eg;
@@ -273,7 +279,12 @@ int full_eval(const Bitboard* board, int side) {
             s.mg += w.danger_square.mg * u * u / 16;
             s.eg += w.danger_square.eg * u * u / 16;
         }
-        king_shelter(board, c, kings[c], s);
+        if (pe.shelter_king[c] != kings[c]) {
+            pe.shelter[c] = Sum{};
+            king_shelter(pawns[c], pawns[them], c, kings[c], pe.shelter[c]);
+            pe.shelter_king[c] = kings[c];
+        }
+        s.mg += pe.shelter[c].mg, s.eg += pe.shelter[c].eg;
         if (popcount(own & board[BISHOP]) >= 2) s.add(w.bishop_pair);
 
         // passed pawns: the path ahead, the kings' distances, and the race in a pawn ending
@@ -313,6 +324,44 @@ int full_eval(const Bitboard* board, int side) {
         v += c == WHITE ? drive : -drive;
     }
     return v * scale_for(board, v >= 0 ? WHITE : BLACK) / SCALE_FULL;
+}
+
+// Scores already computed, per thread (the search meets the same position again at every
+// iteration), found by a digest of the pieces and checked against all of them, the side to
+// move and the weights' generation: a score comes back only for the same position.
+struct ScoreEntry {
+    Bitboard pieces[7];  // White, Black, then pawns to queens (the kings are what is left)
+    unsigned tag;        // the weights' generation and the side to move
+    int score;
+};
+static_assert(sizeof(ScoreEntry) == 64, "one cache line an entry");
+constexpr int SCORE_ENTRY_BITS = 12;
+thread_local ScoreEntry score_entries[1 << SCORE_ENTRY_BITS];
+constexpr int STORED[7] = {WHITE, BLACK, PAWN, KNIGHT, BISHOP, ROOK, QUEEN};
+
+inline unsigned index_of(const Bitboard* board, unsigned tag) {
+    // only a spread, not a check: independent products, then the high bits mixed down
+    uint64_t h = board[WHITE] * 0x9E3779B97F4A7C15ULL + board[BLACK] * 0xC2B2AE3D27D4EB4FULL +
+                 board[PAWN] * 0x165667B19E3779F9ULL + board[KNIGHT] * 0xD6E8FEB86659FD93ULL +
+                 board[BISHOP] * 0xA0761D6478BD642FULL + board[ROOK] * 0xE7037ED1A0B428DBULL +
+                 board[QUEEN] * 0x8EBC6AF09C88C6E3ULL + tag;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    return unsigned(h >> (64 - SCORE_ENTRY_BITS));
+}
+
+}  // namespace
+
+int full_eval(const Bitboard* board, int side) {
+    const unsigned tag = weights_generation.load(std::memory_order_relaxed) << 1 | unsigned(side);
+    ScoreEntry& e = score_entries[index_of(board, tag)];
+    bool same = e.tag == tag;
+    for (int i = 0; i < 7; i++) same &= e.pieces[i] == board[STORED[i]];
+    if (same) return e.score;
+    e.score = evaluate(board, side);
+    for (int i = 0; i < 7; i++) e.pieces[i] = board[STORED[i]];
+    e.tag = tag;
+    return e.score;
 }
 
 namespace {
