@@ -12,34 +12,16 @@ name="$1"
 shift
 
 source .ci/lib/common.sh
-need_packages xboard xvfb xauth fairymax
-ensure_quill
-quill="$PWD/build/quill"
-
-work="$(mktemp -d "/tmp/quill-$name-XXXXXX")"
-mkdir -p "$work/quill" "$work/fairymax" "$work/home"
-book="$(dpkg -L gnuchess-book 2>/dev/null | grep '\.bin$' | head -n 1 || true)"
-if [ -n "$book" ] && [ -f "$book" ]; then cp "$book" "$work/quill/book.bin"; fi
-
-pgn="$work/game.pgn"
-log="$work/xboard-debug.log"
+source .ci/lib/xboard.sh
+xboard_prepare "$name" "$name"
+xboard_give_book
+pgn="$work/xboard.pgn"
+log="$work/xboard.log"
 echo "$name: files in $work"
 
-# draws adjudicated after 120 moves so the run stays short; HOME points into the work
-# directory so no settings file of the machine is read or written
-status=0
-HOME="$work/home" timeout -k 10 600 xvfb-run -a /usr/games/xboard \
-  -noGUI -xexit -saveSettingsOnExit false -soundProgram true -xponder \
-  -fcp "$quill" -fd "$work/quill" \
-  -scp "${OPPONENT:-$FAIRYMAX}" -sd "$work/fairymax" \
-  -matchGames 1 "$@" \
-  -adjudicateDrawMoves 120 \
-  -saveGameFile "$pgn" -debugMode true -nameOfDebugFile "$log" \
-  </dev/null >"$work/xboard.out" 2>&1 || status=$?
+# draws adjudicated after 120 moves so the run stays short
+xboard_match xboard 600 -xponder -matchGames 1 "$@" -adjudicateDrawMoves 120
 
-fail() { echo "$name: $*" >&2; exit 1; }
-
-[ "$status" -eq 0 ] || fail "xboard ended with status $status (see $work/xboard.out)"
 [ -s "$pgn" ] || fail "no game was saved"
 if grep -q '^\[Result "\*"\]' "$pgn"; then fail "the game ended without a result"; fi
 grep -q '^\[White "Quill Vesk' "$pgn" || fail "quill did not play White"
@@ -47,15 +29,10 @@ grep -q '^\[White "Quill Vesk' "$pgn" || fail "quill did not play White"
 ending="$(tr '\n' ' ' <"$pgn" | grep -oE '\{[^{}]*\} (1-0|0-1|1/2-1/2)' || true)"
 [ -n "$ending" ] || fail "no game ending found"
 echo "$name: game ended: $ending"
-if grep -qiE 'time|forfeit|illegal|exit|crash|disconnect|resign|false' <<<"$ending"; then fail "bad ending: $ending"; fi
-grep -qiE 'mate|stalemate|repetition|fifty|50|material|adjudication' <<<"$ending" || fail "unexpected ending: $ending"
+xboard_check_ending "$ending"
 
-if grep -E '<first : (Illegal move|Error|tellusererror)' "$log"; then fail "quill refused a command of the front end"; fi
-if grep -iE 'illegal move.*(first|Quill)|exited unexpectedly|first chess program.*(exit|died|crash)' "$log"; then
-  fail "the front end reports a fault of quill"
-fi
-moves="$(grep -c '<first : move ' "$log" || true)"
-[ "$moves" -ge 10 ] || fail "quill made only $moves moves"
+xboard_check_log "$log"
+xboard_count_moves "$log" 10
 if [ -n "${QUILL_FIRST_MOVE:-}" ]; then
   first="$(grep -oE '<first : move (O-O(-O)?|[a-h][1-8][a-h][1-8][qrbn]?)' "$log" | head -n 1 | awk '{print $NF}')"
   [ "$first" = "$QUILL_FIRST_MOVE" ] || fail "quill's first move was '$first', not $QUILL_FIRST_MOVE"

@@ -8,23 +8,16 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 source .ci/lib/common.sh
-need_packages xboard xvfb xauth fairymax
-ensure_quill
-quill="$PWD/build/quill"
-
-work="$(mktemp -d /tmp/quill-analysis-XXXXXX)"
-mkdir -p "$work/quill" "$work/fairymax" "$work/home"
+source .ci/lib/xboard.sh
+xboard_prepare "xboard analysis" analysis
 echo "analysis files in $work"
-fail() { echo "xboard analysis: $*" >&2; exit 1; }
 
 # Runs xboard with the given arguments until the debug log $1 shows $3 lines matching $2 (or
 # $4 seconds pass), then ends it as a user closing the window would.
 run_until() {
   local log="$1" pattern="$2" count="$3" seconds="$4"
   shift 4
-  HOME="$work/home" timeout -k 10 "$((seconds + 30))" xvfb-run -a /usr/games/xboard \
-    -noGUI -saveSettingsOnExit false -soundProgram true \
-    -fcp "$quill" -fd "$work/quill" -debugMode true -nameOfDebugFile "$log" "$@" \
+  HOME="$work/home" timeout -k 10 "$((seconds + 30))" "${xboard[@]}" -debugMode true -nameOfDebugFile "$log" "$@" \
     </dev/null >"$log.out" 2>&1 &
   local pid=$! waited=0
   while [ "$waited" -lt "$seconds" ]; do
@@ -75,31 +68,10 @@ if grep -qE '<first : move ' "$flog"; then fail "quill played a move while analy
 echo "AnalyzeFile: 8 moves, $analysed positions analysed"
 
 # --- two games against Fairy-Max with Ponder Next Move on
-pgn="$work/ponder.pgn"
+xboard_match ponder 900 -ponderNextMove true -matchGames 2 -matchPause 1000 -tc 0:30 -mps 40 -adjudicateDrawMoves 100
 plog="$work/ponder.log"
-status=0
-HOME="$work/home" timeout -k 10 900 xvfb-run -a /usr/games/xboard \
-  -noGUI -xexit -saveSettingsOnExit false -soundProgram true -ponderNextMove true \
-  -fcp "$quill" -fd "$work/quill" \
-  -scp "$FAIRYMAX" -sd "$work/fairymax" \
-  -matchGames 2 -matchPause 1000 -tc 0:30 -mps 40 \
-  -adjudicateDrawMoves 100 \
-  -saveGameFile "$pgn" -debugMode true -nameOfDebugFile "$plog" \
-  </dev/null >"$work/ponder.out" 2>&1 || status=$?
-[ "$status" -eq 0 ] || fail "xboard ended with status $status (see $work/ponder.out)"
-games="$(grep -c '^\[Result ' "$pgn" || true)"
-[ "$games" -eq 2 ] || fail "expected 2 saved games, found $games"
-if grep -q '^\[Result "\*"\]' "$pgn"; then fail "a game ended without a result"; fi
-mapfile -t endings < <(tr '\n' ' ' <"$pgn" | grep -oE '\{[^{}]*\} (1-0|0-1|1/2-1/2)' || true)
-[ "${#endings[@]}" -eq 2 ] || fail "expected 2 game endings, found ${#endings[@]}: ${endings[*]:-}"
-for e in "${endings[@]}"; do
-  echo "game ended: $e"
-  if grep -qiE 'time|forfeit|illegal|exit|crash|disconnect|resign|false' <<<"$e"; then fail "bad ending: $e"; fi
-done
-if grep -E '<first : (Illegal move|Error)' "$plog"; then fail "quill refused a command of the front end"; fi
-if grep -iE 'illegal move.*(first|Quill)|exited unexpectedly|first chess program.*(exit|died|crash)' "$plog"; then
-  fail "the front end reports a fault of quill"
-fi
+xboard_check_endings "$work/ponder.pgn" 2
+xboard_check_log "$plog"
 grep -q '>first : hard' "$plog" || fail "xboard never asked quill to ponder"
 # a ponder hit: quill answers the opponent's move with no new search (no header in between)
 hits="$(awk '/>first : usermove/ { waiting = 1; fresh = 0 } /<first : depth score/ { fresh = 1 }
