@@ -287,6 +287,11 @@ int genmoves_general(Bitboard* board, uint64_t* bindex, Move* moves, int side, M
     return generate<GEN_LEGAL>(board, bindex, moves, side, last_move);
 }
 
+int genmoves_general_unsorted(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move) {
+    if (CASTLING.full_rules) return generate<GEN_LEGAL, false, true>(board, bindex, moves, side, last_move);
+    return generate<GEN_LEGAL, false>(board, bindex, moves, side, last_move);
+}
+
 // One compiled capture generator for both searches: a second copy, sorted inside, cost more
 // in instruction cache than the call of the sort.
 int genmoves_attacks(Move* moves, int side, Move last_move) {

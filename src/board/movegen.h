@@ -12,6 +12,8 @@ constexpr int CASTLE_SCORE = 10000;
 constexpr int EN_PASSANT_SCORE = 1500;
 
 int genmoves_general(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move);
+// The same list before its sort: sort_moves makes it genmoves_general's.
+int genmoves_general_unsorted(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move);
 int genmoves_attacks(Move* moves, int side, Move last_move);
 // The non-captures: pushes to the last rank and castling included, pseudo-legal, each scored
 // by the piece-square tables alone.

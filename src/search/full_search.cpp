@@ -12,6 +12,7 @@
 #include "board/legality.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "platform/sort.h"
 #include "board/key.h"
 #include "eval/full_eval.h"
 #include "search/full_history.h"
@@ -61,6 +62,7 @@ constexpr int SCORE_HASH = 1 << 30;
 constexpr int SCORE_GOOD_CAPTURE = 1 << 28;
 constexpr int SCORE_KILLER = 1 << 26;  // the first killer, one less the second, two less the counter
 constexpr int SCORE_BAD_CAPTURE = -(1 << 28);
+constexpr int NOT_LISTED = -(1 << 30);  // the table's move, searched already
 
 // Reductions by depth and move number, growing with both (logarithmically).
 struct ReductionTable {
@@ -346,19 +348,20 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
             return TIMEOUT ? int16_t(0) : finish_node(key, best_move, best, beta, alpha_start, depth);
     }
 
-    // the other moves, scored
+    // the other moves, scored, in the generator's order
     Move raw[MAX_MOVES];
-    const int n = genmoves_general(board, bindex, raw, side, last_move);
+    const int n = genmoves_general_unsorted(board, bindex, raw, side, last_move);
     if (n == 0) return in_check ? int16_t(ply - INF) : int16_t(0);
-    Ordered list[MAX_MOVES];
-    int listed = 0;
+    Ordered all[MAX_MOVES];
     const Move killer1 = move_id(FullKillers[ply][0]), killer2 = move_id(FullKillers[ply][1]);
     const Move counter = last_move ? move_id(FullCounters[sq_from(last_move)][sq_to(last_move)]) : 0;
+    int listed = 0, first = -1;
+    bool unique_first = false;  // the best score is one move's alone
     for (int i = 0; i < n; i++) {
         const Move m = raw[i], id = move_id(m);
         int s, exchange = 0;
-        if (id == hash_move) continue;
-        if (!is_quiet(m)) {
+        if (id == hash_move) s = NOT_LISTED;
+        else if (!is_quiet(m)) {
             const int mvv_lva = 16 * SEE_VALUE[piece_captured(m)] - SEE_VALUE[piece_from(m)] / 16;
             const bool good = SEE_VALUE[piece_captured(m)] >= SEE_VALUE[piece_from(m)] || (exchange = see(board, m)) >= 0;
             s = (good ? SCORE_GOOD_CAPTURE : SCORE_BAD_CAPTURE) + mvv_lva;
@@ -366,16 +369,38 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
         else if (id == killer2) s = SCORE_KILLER - 1;
         else if (id == counter) s = SCORE_KILLER - 2;
         else s = FullHistory[side][sq_from(m)][sq_to(m)];
-        list[listed++] = {m, s, exchange};
+        all[i] = {m, s, exchange};
+        if (s == NOT_LISTED) continue;
+        listed++;
+        if (first < 0 || s > all[first].score) first = i, unique_first = true;
+        else if (s == all[first].score) unique_first = false;
     }
+    // The picking order below is that of the list sorted as the generator sorts it, but the
+    // first move, when its score is its own, is the same in any order: the sort waits until a
+    // second move is asked for (most nodes that get here end at their first move).
+    Ordered list[MAX_MOVES];
+    bool sorted = false;
+    auto sort_list = [&] {
+        array_sort(all, all + n, [](const Ordered& a, const Ordered& b) { return move_score(a.move) > move_score(b.move); });
+        int k = 0;
+        for (int i = 0; i < n; i++)
+            if (all[i].score != NOT_LISTED) list[k++] = all[i];
+        sorted = true;
+    };
+    if (!unique_first) sort_list();
     int loud_left = 0;  // captures and queen promotions not picked yet
-    for (int i = 0; i < listed; i++) loud_left += !is_quiet(list[i].move);
+    for (int i = 0; i < n; i++) loud_left += all[i].score != NOT_LISTED && !is_quiet(all[i].move);
     bool captures_kept = false;  // keep_captures_only tried
 
     for (int i = 0; i < listed; i++) {
-        const Move m = pick(list, i, listed);
+        if (!sorted && i > 0) {
+            sort_list();
+            pick(list, 0, listed);  // the first move again, as it was taken from the sorted list
+        }
+        const Ordered& o = sorted ? list[i] : all[first];
+        const Move m = sorted ? pick(list, i, listed) : o.move;
         const bool quiet = is_quiet(m);
-        const int order = list[i].score, exchange = list[i].exchange;
+        const int order = o.score, exchange = o.exchange;
         if (!quiet) loud_left--;
         // pruning of late moves, never before one move has a score above a mate
         if (!pv && !in_check && distance > 0 && best > -NO_MATE) {
@@ -386,6 +411,10 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
                 if (!loud_left) break;
                 if (!captures_kept) {
                     captures_kept = true;
+                    if (!sorted) {
+                        sort_list();
+                        pick(list, 0, listed);
+                    }
                     keep_captures_only(list, i + 1, listed);
                 }
                 continue;
