@@ -81,14 +81,15 @@ constexpr int king_mg_value(int sq) {
 
 // The pawn terms that read the pawns alone (their piece squares with them), by the two pawn
 // sets, per thread; and each king's shelter, for the square it was last asked for.
-struct PawnEntry {
+struct alignas(64) PawnEntry {
     Bitboard white, black;
-    unsigned generation;
-    Sum sum;
     Bitboard passed[2];
+    Sum sum;
     Sum shelter[2];
-    int shelter_king[2];  // the king's square shelter[c] is for, -1 for none yet
+    unsigned generation;
+    int8_t shelter_king[2];  // the king's square shelter[c] is for, -1 for none yet
 };
+static_assert(sizeof(PawnEntry) == 64, "one cache line an entry");
 constexpr int PAWN_ENTRY_BITS = 13;
 thread_local PawnEntry pawn_entries[1 << PAWN_ENTRY_BITS];
 std::atomic<unsigned> weights_generation{1};
@@ -282,7 +283,7 @@ int evaluate(const Bitboard* board, int side) {
         if (pe.shelter_king[c] != kings[c]) {
             pe.shelter[c] = Sum{};
             king_shelter(pawns[c], pawns[them], c, kings[c], pe.shelter[c]);
-            pe.shelter_king[c] = kings[c];
+            pe.shelter_king[c] = int8_t(kings[c]);
         }
         s.mg += pe.shelter[c].mg, s.eg += pe.shelter[c].eg;
         if (popcount(own & board[BISHOP]) >= 2) s.add(w.bishop_pair);
