@@ -18,7 +18,7 @@ if(QUILL_WASM_THREADS)
     -sPTHREAD_POOL_SIZE=8)
 else()
   set(QUILL_WASM_SUFFIX "_st")
-  list(APPEND QUILL_WASM_LINK -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144)
+  list(APPEND QUILL_WASM_LINK -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144 -sASYNCIFY_IMPORTS=quill_turn_event_loop)
 endif()
 
 # A factory (Quill) that a Worker or Node calls; compiled asynchronously, because the

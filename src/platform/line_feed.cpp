@@ -116,6 +116,8 @@ double last_yield_ms = 0;
 
 }  // namespace
 
+bool messages_due = false;
+
 void start_line_feed(FILE*, LineFeed feed) {
     taker = feed;
     deliver();
@@ -123,10 +125,33 @@ void start_line_feed(FILE*, LineFeed feed) {
 
 void end_line_feed(bool) {}
 
+// Unwinds to the event loop and rewinds after one turn of it, in which the messages waiting
+// are taken: a turn, not a zero timer, which a browser holds back 4 ms once timers nest (Node
+// 1 ms), a fifth of the search's time at a yield each 20 ms. Node takes its input before its
+// immediates; a browser's Worker runs the messages posted before its own to a channel first.
+EM_JS(void, quill_turn_event_loop, (), {
+    Asyncify.handleSleep(function(wakeUp) {
+        runtimeKeepalivePush();
+        var wake = function() {
+            runtimeKeepalivePop();
+            callUserCallback(wakeUp);
+        };
+        if (typeof setImmediate == 'function') return setImmediate(wake);
+        if (!Module.quillTurn) {
+            var channel = new MessageChannel();
+            Module.quillTurn = {port: channel.port2, waiting: []};
+            channel.port1.onmessage = function() { Module.quillTurn.waiting.shift()(); };
+        }
+        Module.quillTurn.waiting.push(wake);
+        Module.quillTurn.port.postMessage(0);
+    });
+});
+
 // Asyncify unwinds to the browser's event loop here and rewinds once it has run: the messages
 // that came meanwhile reach quill_post_line then.
 void let_messages_in_now(unsigned ms) {
-    emscripten_sleep(ms);
+    if (ms) emscripten_sleep(ms);
+    else quill_turn_event_loop();
     last_yield_ms = emscripten_get_now();
 }
 

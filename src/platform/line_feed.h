@@ -26,10 +26,24 @@ void end_line_feed(bool wait);
 template <class Ready>
 void wait_for_feed(std::condition_variable& changed, std::unique_lock<std::mutex>& guard, Ready ready);
 
-// The search's clock test calls this: a single-threaded browser build lets the browser
-// deliver the messages that came (a "stop"), a few times a second at most; elsewhere nothing.
+// The search's clock test marks the messages due (every so many nodes, at any node); the next
+// node that can yield lets them in: a single-threaded browser build lets the browser deliver
+// the messages that came (a "stop"), a few times a second at most. Elsewhere both do nothing.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The search yields (through Asyncify, which must instrument every function that can be on the
+// stack then): the search keeps the nodes that can yield few.
+inline constexpr bool SEARCH_YIELDS = true;
+extern bool messages_due;
 void let_messages_in();
+
+inline void mark_messages_due() { messages_due = true; }
+
+inline void let_due_messages_in() {
+    if (!messages_due) return;
+    messages_due = false;
+    let_messages_in();
+}
+
 // Lets the browser run for ms milliseconds at least (0: only what is waiting).
 void let_messages_in_now(unsigned ms);
 
@@ -42,7 +56,9 @@ void wait_for_feed(std::condition_variable&, std::unique_lock<std::mutex>& guard
     }
 }
 #else
-inline void let_messages_in() {}
+inline constexpr bool SEARCH_YIELDS = false;
+inline void mark_messages_due() {}
+inline void let_due_messages_in() {}
 
 template <class Ready>
 void wait_for_feed(std::condition_variable& changed, std::unique_lock<std::mutex>& guard, Ready ready) {

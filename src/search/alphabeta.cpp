@@ -90,16 +90,39 @@ inline void remember_refutation(Move last_move, Move m, int score, int ply) {
     save_killer(m, score, ply);
 }
 
+// In a build whose search yields to the browser (platform/line_feed.h) only the nodes of
+// YIELD_MIN_DEPTH and more can: a yield unwinds every frame below it, and the machinery for that
+// slows each function that can be on the stack then. The nodes near the leaves, where most of
+// the time goes, are a second copy of the node without it (Yields false); a subtree below that
+// depth takes a few milliseconds, so a "stop" waits no longer than that for its yield.
+constexpr int YIELD_MIN_DEPTH = 3;
+
+template <bool Yields>
+int16_t search_node(int side, int asked_depth, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes,
+                    int null_ok);
+
+// A search of depth below a node of the copy Yields.
+template <bool Yields>
+inline int16_t search_below(int side, int depth, int ply, Move last_move, int16_t alpha, int16_t beta,
+                            int count_nodes, int null_ok) {
+    if constexpr (Yields)
+        if (depth >= YIELD_MIN_DEPTH)
+            return search_node<true>(side, depth, ply, last_move, alpha, beta, count_nodes, null_ok);
+    return search_node<false>(side, depth, ply, last_move, alpha, beta, count_nodes, null_ok);
+}
+
+template <bool Yields>
 inline int child(const Node& node, int depth, Move m, int alpha, int beta, int null_ok) {
-    return -alphabeta(1 - node.side, depth, node.ply + 1, m, int16_t(-beta), int16_t(-alpha), node.count_nodes,
-                      null_ok);
+    return -search_below<Yields>(1 - node.side, depth, node.ply + 1, m, int16_t(-beta), int16_t(-alpha),
+                                 node.count_nodes, null_ok);
 }
 
 // At a PV node a null-window test first, and the full window only when it beats alpha.
+template <bool Yields>
 inline int pv_child(const Node& node, int depth, Move m) {
-    if (!node.pv) return child(node, depth, m, node.alpha, node.beta, node.null_ok);
-    int s = child(node, depth, m, node.alpha, node.alpha + 1, node.null_ok);
-    if (s > node.alpha) s = child(node, depth, m, node.alpha, node.beta, node.null_ok);
+    if (!node.pv) return child<Yields>(node, depth, m, node.alpha, node.beta, node.null_ok);
+    int s = child<Yields>(node, depth, m, node.alpha, node.alpha + 1, node.null_ok);
+    if (s > node.alpha) s = child<Yields>(node, depth, m, node.alpha, node.beta, node.null_ok);
     return s;
 }
 
@@ -128,17 +151,18 @@ inline bool cuts_off(Node& node, Move m, int score, bool quiet) {
 // The null move, verified: true when it and the verification search both fail high (score
 // then holds the bound, stored in the table). Out of line, as the node's rarer steps are: the
 // rest of the node then fits the instruction cache better.
+template <bool Yields>
 [[gnu::noinline]] bool null_move_cuts_off(Node& node, int& score) {
     Bitboard* const board = BOARD;
     uint64_t null_key = node.key ^ Random64[RANDOM_TURN];
     if (en_passant_keyed(board, node.side, node.last_move))
         null_key ^= Random64[RANDOM_EN_PASSANT + file_of(sq_to(node.last_move))];
     board[KEY_WORD] = null_key;
-    int s = child(node, null_move_depth(node.depth), 0, node.alpha, node.beta, 1);
+    int s = child<Yields>(node, null_move_depth(node.depth), 0, node.alpha, node.beta, 1);
     board[KEY_WORD] = node.key;
     if (s < node.beta || s >= MATESCORE) return false;
-    s = alphabeta(node.side, verification_depth(node.depth), node.ply, node.last_move, int16_t(node.alpha),
-                  int16_t(node.beta), node.count_nodes, 0);
+    s = search_below<Yields>(node.side, verification_depth(node.depth), node.ply, node.last_move,
+                             int16_t(node.alpha), int16_t(node.beta), node.count_nodes, 0);
     if (s >= node.beta && s <= NO_MATE_BOUND) {
         save_to_tt(node.key, 0, s, FLAG_LOWER, node.depth);
         score = s;
@@ -151,6 +175,7 @@ inline bool cuts_off(Node& node, Move m, int score, bool quiet) {
 // Internal iterative deepening: the move to search first when the table has none, the best
 // of a shallow search of every legal move (the first to reach INF at once); none with fewer
 // than two moves.
+template <bool Yields>
 [[gnu::noinline]] Move internal_deepening_move(const Node& node) {
     Bitboard* const board = BOARD;
     uint64_t* const bindex = BINDEX;
@@ -162,8 +187,8 @@ inline bool cuts_off(Node& node, Move m, int score, bool quiet) {
     for (int i = 0; i < n; i++) {
         domove(board, bindex, list[i], node.side, 1, node.last_move);
         // its nodes are not counted: they only choose the first move
-        const int s = -alphabeta(1 - node.side, iid_depth(node.depth), node.ply + 1, list[i], int16_t(-INF),
-                                 int16_t(-best_score), 0, 1);
+        const int s = -search_below<Yields>(1 - node.side, iid_depth(node.depth), node.ply + 1, list[i],
+                                            int16_t(-INF), int16_t(-best_score), 0, 1);
         undomove(board, bindex, list[i], node.side, 1, node.key);
         if (s >= INF) return list[i];
         if (s > best_score) {
@@ -176,9 +201,10 @@ inline bool cuts_off(Node& node, Move m, int score, bool quiet) {
 
 // The table's move, tested by making it (it may not even be pseudo-legal here): true at a
 // cut-off, the score in score.
+template <bool Yields>
 inline bool hash_move_cuts_off(Node& node, Move m, int& score) {
     if (!make_if_legal(m, node.side, node.last_move, node.key)) return false;  // an illegal one counts as none
-    score = child(node, node.depth - 1, m, node.alpha, node.beta, node.null_ok);
+    score = child<Yields>(node, node.depth - 1, m, node.alpha, node.beta, node.null_ok);
     undomove(BOARD, BINDEX, m, node.side, 1, node.key);
     if (cuts_off(node, m, score, piece_captured(m) == EMPTY)) return true;
     node.searched = 1;
@@ -202,6 +228,7 @@ enum class Loop { CAPTURES, QUIETS };
 // reduced first; a capture deferred to it is searched as in its own loop.
 // One compiled body for both loops, out of line: two copies, each with a make and an unmake,
 // did not fit the instruction cache beside the rest of the node.
+template <bool Yields>
 [[gnu::noinline]] bool search_move(Loop loop, Node& node, Move m, int& score) {
     Bitboard* const board = BOARD;
     const int side = node.side, depth = node.depth;
@@ -236,23 +263,23 @@ enum class Loop { CAPTURES, QUIETS };
     if (depth > 1) prefetch_tt(board[KEY_WORD]);
 
     if (node.deferring) mark_searching(searching_tag(node.key, m));
-    score = pv_child(node, first_depth, m);
-    if (research && score > node.alpha) score = child(node, node.asked_depth - 1, m, node.alpha, node.beta, node.null_ok);
+    score = pv_child<Yields>(node, first_depth, m);
+    if (research && score > node.alpha)
+        score = child<Yields>(node, node.asked_depth - 1, m, node.alpha, node.beta, node.null_ok);
     if (node.deferring) unmark_searching(searching_tag(node.key, m));
     undomove(board, BINDEX, m, side, 1, node.key);
     return cuts_off(node, m, score, !capture);
 }
 
-}  // namespace
-
-int16_t alphabeta(int side, int asked_depth, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes,
-                  int null_ok) {
+template <bool Yields>
+int16_t search_node(int side, int asked_depth, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes,
+                    int null_ok) {
     Bitboard* const board = BOARD;  // this thread's position, its address taken once
     const int distance = ply - PLY;
     pv_clear(distance);
     note_depth(distance);
     // clock, stop request and node limit, read every CLOCK_CHECK_INTERVAL nodes
-    if (search_interrupted()) return 0;
+    if (search_interrupted<Yields>()) return 0;
     if (ply >= SEARCH_PLY_LIMIT) return static_score(side, kingincheck(board, side), ply);
 
     // repetition: one earlier occurrence with the same side to move is a draw (none can come
@@ -299,14 +326,14 @@ int16_t alphabeta(int side, int asked_depth, int ply, Move last_move, int16_t al
 
     int score;
     if (last_move && null_ok && !node.pv && depth >= NULL_MIN_DEPTH && !in_check && node.beta <= NO_MATE_BOUND &&
-        node.alpha <= NO_MATE_BOUND && null_move_cuts_off(node, score))
+        node.alpha <= NO_MATE_BOUND && null_move_cuts_off<Yields>(node, score))
         return int16_t(score);
 
-    if (!hash_move && depth >= IID_MIN_DEPTH) hash_move = internal_deepening_move(node);
+    if (!hash_move && depth >= IID_MIN_DEPTH) hash_move = internal_deepening_move<Yields>(node);
     MovePicker pick(side, last_move, ply, hash_move);
     Move m = pick.next();
     if (pick.stage() == MovePicker::Stage::HASH) {
-        if (hash_move_cuts_off(node, m, score)) return int16_t(score);
+        if (hash_move_cuts_off<Yields>(node, m, score)) return int16_t(score);
         m = pick.next();
     }
     node.deferring = depth >= DEFER_MIN_DEPTH && search_threads() > 1;
@@ -315,7 +342,7 @@ int16_t alphabeta(int side, int asked_depth, int ply, Move last_move, int16_t al
     for (; m; m = pick.next()) {
         if (defer(pick, node, m)) continue;
         const Loop loop = pick.stage() == MovePicker::Stage::CAPTURES ? Loop::CAPTURES : Loop::QUIETS;
-        if (search_move(loop, node, m, score)) return int16_t(score);
+        if (search_move<Yields>(loop, node, m, score)) return int16_t(score);
     }
     if (pick.interrupted()) return 0;
 
@@ -324,4 +351,11 @@ int16_t alphabeta(int side, int asked_depth, int ply, Move last_move, int16_t al
     if (TIMEOUT) return int16_t(node.alpha);
     save_to_tt(key, node.best, node.alpha, node.flag, depth);
     return int16_t(node.alpha);
+}
+
+}  // namespace
+
+int16_t alphabeta(int side, int asked_depth, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes,
+                  int null_ok) {
+    return search_below<SEARCH_YIELDS>(side, asked_depth, ply, last_move, alpha, beta, count_nodes, null_ok);
 }

@@ -221,7 +221,7 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
     const int distance = ply - PLY;
     pv_clear(distance);
     note_depth(distance);
-    if (search_interrupted()) return 0;
+    if (search_interrupted<true>()) return 0;
     const bool in_check = kingincheck(board, side) != 0;
     if (ply >= PLY_LIMIT) return int16_t(in_check ? 0 : full_static_score(side));
 

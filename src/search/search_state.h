@@ -28,14 +28,20 @@ bool helper_stop_requested();
 // at each. Sets TIMEOUT when it fires. Only the main search thread reads the clock: a helper
 // ends when the main thread ends the search, and a helper that finished the last iteration
 // ends the main thread's.
+// LetIn: the node may let the browser's messages in (a single-threaded browser build yields
+// there once a clock test has found it due). Only the full-width searches' nodes do: a yield
+// must be able to unwind every frame below it, and that machinery would slow the capture
+// searches, where most nodes are.
+template <bool LetIn = false>
 inline bool search_interrupted() {
     if (TIMEOUT) return true;
+    if constexpr (LetIn) let_due_messages_in();
     if (SEARCH_HELPER) {
         if ((++search_visits & (CLOCK_CHECK_INTERVAL - 1)) == 0 && helper_stop_requested()) TIMEOUT = 1;
     } else if (NODECOUNT >= search_node_limit) {
         TIMEOUT = 1;
     } else if ((++search_visits & (CLOCK_CHECK_INTERVAL - 1)) == 0) {
-        let_messages_in();
+        mark_messages_due();
         if (time_must_stop() || STOP_REQUESTED.load(std::memory_order_relaxed) ||
             LAST_ITERATION_FINISHED.load(std::memory_order_relaxed))
             TIMEOUT = 1;
