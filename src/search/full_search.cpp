@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "board/bitboard.h"
 #include "board/check.h"
@@ -25,6 +26,7 @@
 thread_local int FullHistory[2][64][64];
 thread_local Move FullKillers[MAX_PLY][2];
 thread_local Move FullCounters[64][64];
+thread_local std::unique_ptr<ContinuationTables> FullContinuation;
 
 namespace {
 
@@ -44,6 +46,8 @@ constexpr int FUTILITY_BASE = 90, FUTILITY_MARGIN = 95;  // base + per ply
 constexpr int LATE_MOVE_DEPTH = 7;
 constexpr int SEE_PRUNE_DEPTH = 5;
 constexpr int SEE_PRUNE_MARGIN = 90;  // a capture losing more than this per ply is not tried
+constexpr int QUIET_SEE_DEPTH = 8;
+constexpr int QUIET_SEE_MARGIN = 25;  // a quiet move losing more than this per ply squared is not tried
 // Null move: reduced by NULL_BASE, a ply more per NULL_DEPTH_STEP of depth and per
 // NULL_EVAL_STEP of static score above beta (at most NULL_EVAL_MAX of those).
 constexpr int NULL_MIN_DEPTH = 3, NULL_BASE = 3, NULL_DEPTH_STEP = 4, NULL_EVAL_STEP = 200, NULL_EVAL_MAX = 3;
@@ -126,11 +130,47 @@ inline bool keep_captures_only(Ordered* list, int from, int& n) {
     return true;
 }
 
-void reward_quiet(int side, int ply, Move last_move, Move m, int depth, const Move* tried, int tried_count) {
+// The move each node of this thread was reached by, by ply (for the continuation histories).
+thread_local Move move_stack[MAX_PLY + 1];
+
+inline int cont_index(Move m) { return piece_from(m) * 64 + sq_to(m); }
+
+// The continuation histories' rows for a node: after the opponent's last move and after the
+// side's own move before it; null where there is none (the root, a null move).
+struct ContinuationRows {
+    int16_t* row[2];
+    int score(Move m) const {
+        const int i = cont_index(m);
+        return (row[0] ? row[0][i] : 0) + (row[1] ? row[1][i] : 0);
+    }
+    void update(Move m, int bonus) const {
+        const int i = cont_index(m);
+        for (int16_t* r : row)
+            if (r) history_update(r[i], bonus);
+    }
+};
+
+inline ContinuationRows continuation_rows(Move last_move, Move own_before) {
+    ContinuationTables& t = *FullContinuation;
+    return {{last_move ? t.table[0].entry[cont_index(last_move)] : nullptr,
+             own_before ? t.table[1].entry[cont_index(own_before)] : nullptr}};
+}
+
+// Mate scores in the table count from the node they were found at, so that a transposition at
+// another ply reads its own distance to the mate.
+inline int score_to_tt(int s, int ply) { return s >= NO_MATE ? s + ply : s <= -NO_MATE ? s - ply : s; }
+inline int score_from_tt(int s, int ply) { return s >= NO_MATE ? s - ply : s <= -NO_MATE ? s + ply : s; }
+
+void reward_quiet(int side, int ply, Move last_move, Move m, int depth, const Move* tried, int tried_count,
+                  const ContinuationRows& cont) {
     const int bonus = history_bonus(depth);
     history_update(FullHistory[side][sq_from(m)][sq_to(m)], bonus);
+    cont.update(m, bonus);
     for (int i = 0; i < tried_count; i++)
-        if (tried[i] != m) history_update(FullHistory[side][sq_from(tried[i])][sq_to(tried[i])], -bonus);
+        if (tried[i] != m) {
+            history_update(FullHistory[side][sq_from(tried[i])][sq_to(tried[i])], -bonus);
+            cont.update(tried[i], -bonus);
+        }
     const Move id = move_id(m);
     if (move_id(FullKillers[ply][0]) != id) {
         FullKillers[ply][1] = FullKillers[ply][0];
@@ -140,9 +180,9 @@ void reward_quiet(int side, int ply, Move last_move, Move m, int depth, const Mo
 }
 
 // The node's result stored in the table and returned.
-inline int16_t finish_node(uint64_t key, Move best_move, int best, int beta, int alpha_start, int depth) {
+inline int16_t finish_node(uint64_t key, Move best_move, int best, int beta, int alpha_start, int depth, int ply) {
     const int flag = best >= beta ? FLAG_LOWER : best > alpha_start ? FLAG_EXACT : FLAG_UPPER;
-    save_to_tt(key, best_move, best, flag, depth);
+    save_to_tt(key, best_move, score_to_tt(best, ply), flag, depth);
     return int16_t(best);
 }
 
@@ -160,6 +200,8 @@ void full_clear_history() {
     for (auto& k : FullKillers) k[0] = k[1] = 0;
     for (auto& f : FullCounters)
         for (Move& m : f) m = 0;
+    if (!FullContinuation) FullContinuation = std::make_unique<ContinuationTables>();
+    *FullContinuation = ContinuationTables{};
 }
 
 int16_t full_quiescence(int side, int ply, Move last_move, int alpha, int beta, int count_nodes) {
@@ -227,6 +269,7 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
 
     const uint64_t key = board[KEY_WORD];
     Hash_Stack[ply] = key;
+    move_stack[ply] = last_move;
     if (distance > 0 && repeated(key, ply, last_move)) return 0;
 
     // check extension
@@ -241,20 +284,29 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
 
     // transposition table
     Move hash_move = 0;
+    int tt_score = 0, tt_flag = -1;
     if (const TTEntry* e = load_from_tt(key)) {
         hash_move = move_id(e->bestmove);
+        tt_score = score_from_tt(e->score, ply);
+        tt_flag = e->flag;
         if (!pv && distance > 0 && e->depth >= depth) {
-            const int s = e->score;
+            const int s = tt_score;
             if (e->flag == FLAG_EXACT || (e->flag == FLAG_LOWER && s >= beta) || (e->flag == FLAG_UPPER && s <= alpha))
                 return int16_t(s);
         }
     }
 
-    const int static_eval = in_check ? -INF : full_static_score(side);
-    // the static score against two plies ago, for the pruning margins
+    const int raw_eval = in_check ? -INF : full_static_score(side);
+    // the static score against two plies ago (below the root), for the pruning margins
     static thread_local int eval_stack[MAX_PLY + 2];
-    eval_stack[ply] = static_eval;
-    const bool improving = !in_check && ply >= 2 && static_eval > eval_stack[ply - 2];
+    eval_stack[ply] = raw_eval;
+    const bool improving = !in_check && distance >= 3 && raw_eval > eval_stack[ply - 2];
+    // the table's bound, where it says more than the static score, is the better estimate
+    int static_eval = raw_eval;
+    if (!in_check && tt_flag >= 0 && std::abs(tt_score) < NO_MATE &&
+        (tt_flag == FLAG_EXACT || (tt_flag == FLAG_LOWER && tt_score > raw_eval) ||
+         (tt_flag == FLAG_UPPER && tt_score < raw_eval)))
+        static_eval = tt_score;
 
     if (!pv && !in_check && distance > 0) {
         // reverse futility: far enough above beta, a shallow node is left as it stands
@@ -288,6 +340,7 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
     Move quiets_tried[MAX_MOVES];
     int quiet_count = 0;
     int number = 0;  // moves searched so far
+    const ContinuationRows cont = continuation_rows(last_move, distance >= 2 ? move_stack[ply - 1] : 0);
     // Searches a made move as the number-th of the node and takes it back; true at a cut-off.
     auto search_made = [&](Move m, int order) {
         const bool quiet = is_quiet(m);
@@ -304,7 +357,7 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
                 r = reduction(depth, number);
                 if (pv) r--;
                 if (!improving) r++;
-                if (quiet) r -= std::clamp(order / (HISTORY_MAX / 2), -1, 1);
+                if (quiet) r -= std::clamp(order / HISTORY_MAX, -2, 2);
                 if (order >= SCORE_KILLER - 2) r--;
                 r = std::clamp(r, 0, depth - 2);
             }
@@ -325,7 +378,7 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
                 best_move = m;
                 pv_update(distance, m);
                 if (score >= beta) {
-                    if (quiet) reward_quiet(side, ply, last_move, m, depth, quiets_tried, quiet_count);
+                    if (quiet) reward_quiet(side, ply, last_move, m, depth, quiets_tried, quiet_count, cont);
                     return true;
                 }
                 alpha = score;
@@ -345,7 +398,7 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
                                              : int(bindex[sq_capture(m)]) == cap && (board[1 - side] & square_bb(sq_capture(m))));
         if (!plausible || !make_if_legal(m, side, last_move, key, KEY_ONLY)) hash_move = 0;
         else if (search_made(m, SCORE_HASH))
-            return TIMEOUT ? int16_t(0) : finish_node(key, best_move, best, beta, alpha_start, depth);
+            return TIMEOUT ? int16_t(0) : finish_node(key, best_move, best, beta, alpha_start, depth, ply);
     }
 
     // the other moves, scored, in the generator's order
@@ -368,7 +421,7 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
         } else if (id == killer1) s = SCORE_KILLER;
         else if (id == killer2) s = SCORE_KILLER - 1;
         else if (id == counter) s = SCORE_KILLER - 2;
-        else s = FullHistory[side][sq_from(m)][sq_to(m)];
+        else s = FullHistory[side][sq_from(m)][sq_to(m)] + cont.score(m);
         all[i] = {m, s, exchange};
         if (s == NOT_LISTED) continue;
         listed++;
@@ -420,13 +473,16 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
                 continue;
             }
             if (!quiet && depth <= SEE_PRUNE_DEPTH && order < 0 && exchange < -SEE_PRUNE_MARGIN * depth) continue;
+            if (quiet && depth <= QUIET_SEE_DEPTH && order < SCORE_KILLER - 2 &&
+                see(board, m) < -QUIET_SEE_MARGIN * depth * depth)
+                continue;
         }
         domove(board, bindex, m, side, KEY_ONLY, last_move);
         if (search_made(m, order)) break;
     }
     if (TIMEOUT) return 0;
     if (best == -INF) best = alpha;  // every move was pruned: the node fails low
-    return finish_node(key, best_move, best, beta, alpha_start, depth);
+    return finish_node(key, best_move, best, beta, alpha_start, depth, ply);
 }
 
 namespace {
@@ -449,6 +505,7 @@ int16_t full_root_child(int side, int depth, int ply, Move last_move, int16_t al
         seen_generation = tt_generation();
         full_clear_history();
     }
+    if (!FullContinuation) full_clear_history();
     const uint64_t key = BOARD[KEY_WORD];
     const bool full_window = alpha <= -INF + 1 && beta >= INF - 1;
     if (!full_window) return full_alphabeta(side, depth, ply, last_move, alpha, beta, count_nodes, null_ok);
