@@ -12,9 +12,11 @@
 # same-binary check: this engine at LEVEL against itself; trust a setup only when it lands
 # within +/-20 Elo over 400 games). fullstyle is the Style option's Full: self:fullstyle:full
 # is the full style against the classic one. TC is the time control (10+0.1 by default); CPUS
-# pins fastchess's games to those cores ("8-11"), so that the engines keep cores of their own. Without a MATCH it runs the calibration table:
-# 1400 and 1700 against Stockfish, then each level 200 points below the next: 1200 against
-# 1400, 1000 against 1200, 800 against 1000.
+# pins fastchess's games to those cores ("8-11"; fastchess gives each game one of them, its two
+# engines thinking in turn). Without a MATCH it runs the matches of the levels' anchors
+# (docs/LEVELS.md): the full strength against Stockfish 1800 and 1900, 1640 against Stockfish
+# 1700, 1350 against 1400, 1220 against 1350, then below Stockfish's lowest each anchor against
+# the next one up: 1040 against 1220, 840 against 1040.
 # QUILL (./build/quill), STOCKFISH (stockfish on the path, else /usr/games/stockfish), FASTCHESS
 # and OPENINGS (found beside the repository's checkout by default) may be set in the environment.
 # The PGN of each match is kept in bench/strength-out/.
@@ -30,7 +32,7 @@ while getopts g:c:t:a: opt; do
     esac
 done
 shift $((OPTIND - 1))
-[ $# -gt 0 ] || set -- sf:1400 sf:1700 self:1200:1400 self:1000:1200 self:800:1000
+[ $# -gt 0 ] || set -- sf:full:1800 sf:full:1900 sf:1640:1700 sf:1350:1400 sf:1220:1350 self:1040:1220 self:840:1040
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 find_shared() {

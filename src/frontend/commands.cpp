@@ -63,7 +63,7 @@ const Command CommandTable[] = {
     {"undo", false, cmd_undo, "take back one ply"},
     {"remove", false, cmd_remove, "take back two plies"},
     {"st", false, cmd_st, "SECONDS: fixed time per move, until the next level"},
-    {"option", false, cmd_option, "NAME=VALUE: UCI_LimitStrength=1, UCI_Elo=N (800 to 1900), OwnBook=0, Clear Hash"},
+    {"option", false, cmd_option, "NAME=VALUE: UCI_LimitStrength=1, UCI_Elo=N (840 to 1830), OwnBook=0, Clear Hash"},
     {"?", false, cmd_nothing, "move now: end the search and play the best move so far"},
     {"analyze", false, cmd_analyze, "analysis mode: search the position without limit, never move"},
     {"exit", false, cmd_exit, "leave analysis mode"},

@@ -12,25 +12,26 @@
 
 namespace {
 
-// The levels the rest are drawn between, lowest first; fitted by matches (bench/strength.sh).
-// The horizon is in tenths of an iteration: 3.6 looks 4 iterations deep on 6 moves in 10 and
-// 3 on the others, so that strength grows smoothly with the level.
+// The levels the rest are drawn between, lowest first. Each anchor's level is what its
+// parameters measured in matches at 10+0.1 (bench/strength.sh; the games are in docs/LEVELS.md),
+// the last one the unweakened search. The horizon is in tenths of an iteration: 3.6 looks 4
+// iterations deep on 6 moves in 10 and 3 on the others, so that strength grows smoothly with the
+// level.
 struct Anchor {
     int elo;
     int lines, margin, noise, horizon_tenths, miss_percent;
     double time_share;
 };
 constexpr std::array<Anchor, 6> ANCHORS = {{
-    {800, 6, 420, 200, 20, 50, 0.36},
-    {1000, 5, 305, 143, 30, 40, 0.40},
-    {1200, 4, 262, 121, 35, 35, 0.43},
-    {1400, 4, 208, 95, 42, 27, 0.46},
-    {1700, 3, 94, 42, 66, 12, 0.58},
-    {STRENGTH_MAX_ELO, 2, 0, 0, 120, 0, 1.00},
+    {STRENGTH_MIN_ELO, 6, 420, 200, 20, 50, 0.36},          // 24-1-75 against the next one up
+    {1040, 5, 305, 143, 30, 40, 0.40},                      // 14-3-43 against the next one up
+    {STRENGTH_MATE_SAFE_ABOVE, 4, 262, 121, 35, 35, 0.43},  // 13-0-27 against Stockfish 1350
+    {1350, 4, 208, 95, 42, 27, 0.46},                       // 25-1-34 against Stockfish 1400
+    {1640, 3, 94, 42, 66, 12, 0.58},                        // 24-1-35 against Stockfish 1700
+    {STRENGTH_MAX_ELO, 2, 0, 0, 120, 0, 1.00},  // 52-1-27 against Stockfish 1800, 21-5-34 against 1900
 }};
 static_assert(ANCHORS.front().elo == STRENGTH_MIN_ELO && ANCHORS.back().elo == STRENGTH_MAX_ELO);
 
-constexpr int MATE_IN_ONE_SAFE_ABOVE = 1200;  // levels above it never allow a mate in one
 // Scores are compared within this range: a mate counts as a large material edge, not as more.
 constexpr int SCORE_CLAMP = 3000;
 
@@ -55,7 +56,7 @@ StrengthParams strength_params(int elo) {
     p.horizon_tenths = between(a.horizon_tenths, b.horizon_tenths, num, den);
     p.miss_percent = between(a.miss_percent, b.miss_percent, num, den);
     p.time_share = a.time_share + (b.time_share - a.time_share) * num / den;
-    p.avoid_mate_in_one = elo > MATE_IN_ONE_SAFE_ABOVE;
+    p.avoid_mate_in_one = elo > STRENGTH_MATE_SAFE_ABOVE;
     return p;
 }
 

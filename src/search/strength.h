@@ -7,9 +7,12 @@
 
 #include "board/types.h"
 
-constexpr int STRENGTH_MIN_ELO = 800;
-// The level of the unweakened search, as measured; a level at or above it plays at full strength.
-constexpr int STRENGTH_MAX_ELO = 1900;
+// The levels run on Stockfish's UCI_Elo scale at 10+0.1, from the lowest level measured to the
+// full strength as measured (docs/LEVELS.md); a level at or above the top plays at full strength.
+constexpr int STRENGTH_MIN_ELO = 840;
+constexpr int STRENGTH_MAX_ELO = 1830;
+// Levels above it never play a move that lets the opponent mate at once.
+constexpr int STRENGTH_MATE_SAFE_ABOVE = 1220;
 // At most this many root lines are searched exactly for a weakened choice.
 constexpr int STRENGTH_MAX_LINES = 8;
 

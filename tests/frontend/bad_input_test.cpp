@@ -146,7 +146,7 @@ TEST(BadInput, RepliesAndStateLeftAlone) {
          "option UCI_Elo=5000\noption uci_elo=100\noption UCI_Elo=1500\noption UCI_Elo=strong\noption UCI_Elo\n"
          "option Bogus=3\noption UCI_LimitStrength=maybe\noption UCI_LimitStrength=1\noption OwnBook=true\n"
          "option Clear Hash\noption\nmemory abc\nmemory\nmemory 64MB\nmemory 0\nmemory 16\n" + probe,
-         "# UCI_Elo: 5000 is above 1900, set to 1900\n# UCI_Elo: 100 is below 800, set to 800\n"
+         "# UCI_Elo: 5000 is above 1830, set to 1830\n# UCI_Elo: 100 is below 840, set to 840\n"
          "Error (bad argument): option UCI_Elo=strong\nError (bad argument): option UCI_Elo\n"
          "Error (unknown option): option Bogus=3\nError (bad argument): option UCI_LimitStrength=maybe\n"
          "Error (unknown option): option\nError (bad argument): memory abc\nError (bad argument): memory\n"

@@ -26,7 +26,7 @@ const std::string START_DIAGRAM =
 const std::string FEATURES =
     "feature myname=\"" EXPECTED_ENGINE_NAME "\"\nfeature reuse=1\nfeature setboard=1\nfeature memory=1\n"
     "feature smp=1\nfeature usermove=1\nfeature san=0\nfeature time=1\nfeature debug=1\n"
-    "feature option=\"UCI_LimitStrength -check 0\"\nfeature option=\"UCI_Elo -spin 1900 800 1900\"\n"
+    "feature option=\"UCI_LimitStrength -check 0\"\nfeature option=\"UCI_Elo -spin 1830 840 1830\"\n"
     "feature option=\"OwnBook -check 1\"\nfeature option=\"Clear Hash -button\"\n"
     "feature option=\"Style -combo Classic /// Full\"\nfeature variants=\"normal,fischerandom\"\nfeature done=1\n";
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The strength settings as front ends send them: UCI's setoption and xboard's option command.
-// With the limit off, or at the top level, every search is the full one; on, a level above 1200
+// With the limit off, or at the top level, every search is the full one; on, a level above 1220
 // refuses a capture that one ply of search takes and that lets the opponent mate at once.
 #include <gtest/gtest.h>
 

@@ -29,7 +29,7 @@ const char* const HANDSHAKE =
     "option name Move Overhead type spin default 30 min 0 max 5000\n"
     "option name Style type combo default Classic var Classic var Full\n"
     "option name UCI_LimitStrength type check default false\n"
-    "option name UCI_Elo type spin default 1900 min 800 max 1900\n"
+    "option name UCI_Elo type spin default 1830 min 840 max 1830\n"
     "option name UCI_Chess960 type check default false\n"
     "uciok\n";
 

@@ -62,7 +62,7 @@ TEST(Xboard, FeatureLines) {
         "feature debug=1",
         // the settings xboard has no command for, as its Engine Settings dialog shows them
         "feature option=\"UCI_LimitStrength -check 0\"",
-        "feature option=\"UCI_Elo -spin 1900 800 1900\"",
+        "feature option=\"UCI_Elo -spin 1830 840 1830\"",
         "feature option=\"OwnBook -check 1\"",
         "feature option=\"Clear Hash -button\"",
         "feature option=\"Style -combo Classic /// Full\"",

@@ -80,7 +80,7 @@ TEST(StrengthLevels, ParametersMoveOneWayWithTheLevel) {
         EXPECT_GT(p.time_share, 0) << elo;
         EXPECT_GE(p.horizon_tenths, last.horizon_tenths) << elo;
         EXPECT_GE(p.horizon_tenths, 10) << elo;
-        EXPECT_EQ(p.avoid_mate_in_one, elo > 1200) << elo;
+        EXPECT_EQ(p.avoid_mate_in_one, elo > STRENGTH_MATE_SAFE_ABOVE) << elo;
         last = p;
     }
     // outside the range a level is the nearest end of it
@@ -122,10 +122,10 @@ TEST_F(StrengthSearch, MateInOneIsSeenForEitherSide) {
     }
 }
 
-TEST_F(StrengthSearch, AboveTwelveHundredNoMoveAllowsMateInOne) {
+TEST_F(StrengthSearch, AboveTheLowestLevelsNoMoveAllowsMateInOne) {
     position(BACK_RANK);
     EXPECT_EQ(move_text(quiet_rootsearch(1)), "a1a7");  // the full search at one ply walks into it
-    play_at(1250);
+    play_at(STRENGTH_MATE_SAFE_ABOVE + 50);
     for (int game = 0; game < 40; game++) {
         position(BACK_RANK);
         EXPECT_NE(move_text(quiet_rootsearch(1)), "a1a7");
