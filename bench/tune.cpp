@@ -11,18 +11,18 @@
 // around the weights (each weight's coefficient in each position measured by moving it), Adam
 // moves every weight at once over the whole set by the gradient of the mean squared error, and
 // the linearisation is taken again at the new weights (the king-danger term is not linear).
-// A tenth of the games is held out: its error is printed beside the training error.
+// A tenth of the games is held out: the fit keeps the step, and the round, where its error was least.
 //
 //     quill_tune [--lambda L] [--rounds N] [--epochs N] [--threads N] [--keep-material] [--teacher SCORES]
 //                GAMES.pgn ...
 //     quill_tune --dump FENS GAMES.pgn ...   (the positions, for bench/teacher_scores.py)
 //
 // With --teacher the search scores of the games are replaced by another program's scores of the
-// same positions (bench/teacher_scores.py: Stockfish at a few thousand nodes).
+// same positions (bench/teacher_scores.py: Stockfish at 1000 nodes).
 //
-// The games of the first landed fit (docs/FULL_STYLE.md gives the command that played them):
-// fastchess, the full style against itself at 1+0.01 from openings made of the shared ones
-// and 4-6 random plies (bench/make_openings.py).
+// The games and Stockfish's scores it was run on are made again by the commands in
+// docs/FULL_STYLE.md: fastchess, the full style against itself at 1+0.01 from the openings of
+// bench/make_openings.py, then --dump and bench/teacher_scores.py.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
