@@ -37,7 +37,7 @@ struct CastlingLayout {
 };
 
 // The game's castling; every search thread has a copy, as of its position.
-extern thread_local CastlingLayout CASTLING;
+extern constinit thread_local CastlingLayout CASTLING;
 
 // The standard arrangement (king e1/e8, rooks on the corners) under the engine's rule.
 CastlingLayout standard_castling();

@@ -2,9 +2,9 @@
 // The global position record, the game record and the node counter.
 #include "board/types.h"
 
-thread_local Bitboard BOARD[BOARD_WORDS];
-thread_local uint64_t BINDEX[64];
+constinit thread_local Bitboard BOARD[BOARD_WORDS];
+constinit thread_local uint64_t BINDEX[64];
 int SOM;
-thread_local int PLY;
-thread_local uint64_t Hash_Stack[MAX_PLY];
-thread_local uint64_t NODECOUNT;
+constinit thread_local int PLY;
+constinit thread_local uint64_t Hash_Stack[MAX_PLY];
+constinit thread_local uint64_t NODECOUNT;

@@ -98,13 +98,15 @@ static_assert((make_move(36, 43, 35, PAWN, PAWN, PAWN, 0) & 0x3FFC0000ULL) == 0x
 
 // The position of the program and the game record. Every search thread has its own position,
 // key stack, ply and node counter (the command loop's are the game's: a helper still ending its
-// search may read its own while the game goes on); SOM is the game's, shared.
-extern thread_local Bitboard BOARD[BOARD_WORDS];
-extern thread_local uint64_t BINDEX[64];
+// search may read its own while the game goes on); SOM is the game's, shared. Declared
+// constinit: with no dynamic initialization possible, a use reaches the variable directly, with
+// no per-use test for an initializer to call (which in wasm also kept values out of locals).
+extern constinit thread_local Bitboard BOARD[BOARD_WORDS];
+extern constinit thread_local uint64_t BINDEX[64];
 extern int SOM;
-extern thread_local int PLY;
-extern thread_local uint64_t Hash_Stack[MAX_PLY];
-extern thread_local uint64_t NODECOUNT;
+extern constinit thread_local int PLY;
+extern constinit thread_local uint64_t Hash_Stack[MAX_PLY];
+extern constinit thread_local uint64_t NODECOUNT;
 
 constexpr inline bool is_piece(int code) { return code >= PAWN && code <= KING; }
 

@@ -6,16 +6,16 @@
 #include "search/progress.h"
 
 // ---- each thread its own ----
-thread_local unsigned char TIMEOUT = 0;
-thread_local bool SEARCH_HELPER = false;
-thread_local uint64_t search_visits = 0;
-thread_local int SELDEPTH = 0;
-thread_local int CURRENT_ITERATION = 0;
-thread_local bool OVERTAKEN = false;
-thread_local Move PV_TABLE[PV_MAX + 1][PV_MAX];
-thread_local int PV_LENGTH[PV_MAX + 1];
-thread_local Move Killers[MAX_PLY][2];
-thread_local Move CounterMoves[64][64];
+constinit thread_local unsigned char TIMEOUT = 0;
+constinit thread_local bool SEARCH_HELPER = false;
+constinit thread_local uint64_t search_visits = 0;
+constinit thread_local int SELDEPTH = 0;
+constinit thread_local int CURRENT_ITERATION = 0;
+constinit thread_local bool OVERTAKEN = false;
+constinit thread_local Move PV_TABLE[PV_MAX + 1][PV_MAX];
+constinit thread_local int PV_LENGTH[PV_MAX + 1];
+constinit thread_local Move Killers[MAX_PLY][2];
+constinit thread_local Move CounterMoves[64][64];
 
 // ---- shared by the threads of one search ----
 std::atomic<bool> SEARCH_ENDED{false};

@@ -16,25 +16,26 @@
 constexpr int PV_MAX = 64;  // moves kept of a line; deeper nodes keep none
 
 // ---- each thread its own ----
+// constinit, as the position's (board/types.h): a use reaches the variable directly.
 // Set when this thread's search must end; every node then returns at once.
-extern thread_local unsigned char TIMEOUT;
+extern constinit thread_local unsigned char TIMEOUT;
 // True on a helper thread.
-extern thread_local bool SEARCH_HELPER;
+extern constinit thread_local bool SEARCH_HELPER;
 // Nodes visited since the root started; paces the clock reads.
-extern thread_local uint64_t search_visits;
+extern constinit thread_local uint64_t search_visits;
 // Distance from the root of the deepest node of the current search, quiescence included.
-extern thread_local int SELDEPTH;
+extern constinit thread_local int SELDEPTH;
 // The iteration this thread is searching, and whether its TIMEOUT only abandons that
 // iteration because another thread has finished it already.
-extern thread_local int CURRENT_ITERATION;
-extern thread_local bool OVERTAKEN;
+extern constinit thread_local int CURRENT_ITERATION;
+extern constinit thread_local bool OVERTAKEN;
 // The principal variation: row d holds the line of the node at distance d from the root.
-extern thread_local Move PV_TABLE[PV_MAX + 1][PV_MAX];
-extern thread_local int PV_LENGTH[PV_MAX + 1];
+extern constinit thread_local Move PV_TABLE[PV_MAX + 1][PV_MAX];
+extern constinit thread_local int PV_LENGTH[PV_MAX + 1];
 // Slot word: the low 34 bits of the move as made, the cut-off score in the score field.
-extern thread_local Move Killers[MAX_PLY][2];
+extern constinit thread_local Move Killers[MAX_PLY][2];
 // Low 30 bits of the quiet move that last refuted the move from..to.
-extern thread_local Move CounterMoves[64][64];
+extern constinit thread_local Move CounterMoves[64][64];
 
 inline void note_depth(int dist) {
     if (dist > SELDEPTH) SELDEPTH = dist;
