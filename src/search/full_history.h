@@ -12,9 +12,10 @@
 
 constexpr int HISTORY_MAX = 16384;
 
-extern thread_local int FullHistory[2][64][64];
-extern thread_local Move FullKillers[MAX_PLY][2];
-extern thread_local Move FullCounters[64][64];
+// constinit: a use reaches the variable directly, with no per-use test for an initializer
+extern constinit thread_local int FullHistory[2][64][64];
+extern constinit thread_local Move FullKillers[MAX_PLY][2];
+extern constinit thread_local Move FullCounters[64][64];
 
 // A move's index in the continuation histories: its piece and destination.
 constexpr int CONT_SIZE = 8 * 64;

@@ -23,9 +23,9 @@
 #include "search/search_state.h"
 #include "search/tt.h"
 
-thread_local int FullHistory[2][64][64];
-thread_local Move FullKillers[MAX_PLY][2];
-thread_local Move FullCounters[64][64];
+constinit thread_local int FullHistory[2][64][64];
+constinit thread_local Move FullKillers[MAX_PLY][2];
+constinit thread_local Move FullCounters[64][64];
 thread_local std::unique_ptr<ContinuationTables> FullContinuation;
 
 namespace {
@@ -131,7 +131,7 @@ inline bool keep_captures_only(Ordered* list, int from, int& n) {
 }
 
 // The move each node of this thread was reached by, by ply (for the continuation histories).
-thread_local Move move_stack[MAX_PLY + 1];
+constinit thread_local Move move_stack[MAX_PLY + 1];
 
 inline int cont_index(Move m) { return piece_from(m) * 64 + sq_to(m); }
 
@@ -298,7 +298,7 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
 
     const int raw_eval = in_check ? -INF : full_static_score(side);
     // the static score against two plies ago (below the root), for the pruning margins
-    static thread_local int eval_stack[MAX_PLY + 2];
+    static constinit thread_local int eval_stack[MAX_PLY + 2];
     eval_stack[ply] = raw_eval;
     const bool improving = !in_check && distance >= 3 && raw_eval > eval_stack[ply - 2];
     // the table's bound, where it says more than the static score, is the better estimate
@@ -493,14 +493,14 @@ struct AspirationMemory {
     int depth = 0;
     int score = 0;
 };
-thread_local AspirationMemory aspiration;
+constinit thread_local AspirationMemory aspiration;
 
 }  // namespace
 
 int16_t full_root_child(int side, int depth, int ply, Move last_move, int16_t alpha, int16_t beta, int count_nodes,
                         int null_ok) {
     // a new game (the table emptied) starts the ordering memory afresh
-    static thread_local uint64_t seen_generation = 0;
+    static constinit thread_local uint64_t seen_generation = 0;
     if (tt_generation() != seen_generation) {
         seen_generation = tt_generation();
         full_clear_history();
