@@ -29,6 +29,7 @@ int see(const Bitboard* board, Move move) {
     int on_square = piece_to(move);  // what the next capture takes
     Bitboard occ = (board[WHITE] | board[BLACK]) & ~square_bb(from) & ~square_bb(sq_capture(move));
     occ |= square_bb(to);
+    const Bitboard bishops = board[BISHOP] | board[QUEEN], rooks = board[ROOK] | board[QUEEN];
     Bitboard attackers = attackers_to(board, to, occ) & occ;
     int stm = 1 - side;
     while (d < 31) {
@@ -40,8 +41,12 @@ int see(const Bitboard* board, Move move) {
         d++;
         gain[d] = SEE_VALUE[on_square] - gain[d - 1];
         occ ^= piece;
-        // the capture may open a line for a slider behind
-        attackers = attackers_to(board, to, occ) & occ;
+        attackers &= occ;
+        // the capture may open a line for a slider behind: only along the line the piece
+        // stood on (a pawn's, a bishop's diagonal, a rook's file or rank; a knight stands on
+        // none), the rest of the attackers as they were
+        if (code != KNIGHT && code != ROOK) attackers |= bishop_attacks(to, occ) & bishops & occ;
+        if (code >= ROOK) attackers |= rook_attacks(to, occ) & rooks & occ;
         on_square = code;
         stm = 1 - stm;
     }
