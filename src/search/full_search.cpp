@@ -473,7 +473,10 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
                 continue;
             }
             if (!quiet && depth <= SEE_PRUNE_DEPTH && order < 0 && exchange < -SEE_PRUNE_MARGIN * depth) continue;
+            // a quiet move's exchange loses at most the piece moved: only one worth more than
+            // the margin can lose more
             if (quiet && depth <= QUIET_SEE_DEPTH && order < SCORE_KILLER - 2 &&
+                SEE_VALUE[piece_from(m)] > QUIET_SEE_MARGIN * depth * depth &&
                 see(board, m) < -QUIET_SEE_MARGIN * depth * depth)
                 continue;
         }
