@@ -99,13 +99,26 @@ struct Ordered {
     int exchange;  // a losing capture's static exchange, kept for its pruning
 };
 
-// Takes the best-scored move of list[from, n) to from.
-inline Move pick(Ordered* list, int from, int n) {
-    int best = from, best_score = list[from].score;
-    for (int i = from + 1; i < n; i++)
-        if (list[i].score > best_score) best = i, best_score = list[i].score;
-    std::swap(list[from], list[best]);
-    return list[from].move;
+// The moves to pick from, the scores apart: their scan for the best reads nothing else.
+struct OrderedList {
+    Move move[MAX_MOVES];
+    int score[MAX_MOVES];
+    int exchange[MAX_MOVES];
+    void set(int i, const Ordered& o) { move[i] = o.move, score[i] = o.score, exchange[i] = o.exchange; }
+    Ordered get(int i) const { return {move[i], score[i], exchange[i]}; }
+};
+
+// Takes the best-scored move of list[from, n) to from: the first of the best, found by the
+// best score (a scan the compiler can vectorize), then its place.
+inline Move pick(OrderedList& list, int from, int n) {
+    int best_score = list.score[from];
+    for (int i = from + 1; i < n; i++) best_score = std::max(best_score, list.score[i]);
+    int best = from;
+    while (list.score[best] != best_score) best++;
+    std::swap(list.move[from], list.move[best]);
+    std::swap(list.score[from], list.score[best]);
+    std::swap(list.exchange[from], list.exchange[best]);
+    return list.move[from];
 }
 
 inline bool is_capture(Move m) { return piece_captured(m) != EMPTY; }
@@ -115,17 +128,17 @@ inline bool is_quiet(Move m) { return !is_capture(m) && !is_queen_promotion(m); 
 // picked, and they come after the quiet ones in any order. When their scores differ, the
 // picking takes them by score alone: they are put in that order and n cut to them (true).
 // With a tie the picking order rests on where the quiet moves stood, and the list is left.
-inline bool keep_captures_only(Ordered* list, int from, int& n) {
+inline bool keep_captures_only(OrderedList& list, int from, int& n) {
     Ordered kept[MAX_MOVES];
     int k = 0;
     for (int i = from; i < n; i++) {
-        if (is_quiet(list[i].move)) continue;
+        if (is_quiet(list.move[i])) continue;
         int j = k++;
-        for (; j > 0 && kept[j - 1].score < list[i].score; j--) kept[j] = kept[j - 1];
-        if (j > 0 && kept[j - 1].score == list[i].score) return false;
-        kept[j] = list[i];
+        for (; j > 0 && kept[j - 1].score < list.score[i]; j--) kept[j] = kept[j - 1];
+        if (j > 0 && kept[j - 1].score == list.score[i]) return false;
+        kept[j] = list.get(i);
     }
-    std::copy(kept, kept + k, list + from);
+    for (int j = 0; j < k; j++) list.set(from + j, kept[j]);
     n = from + k;
     return true;
 }
@@ -409,6 +422,7 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
     const Move killer1 = move_id(FullKillers[ply][0]), killer2 = move_id(FullKillers[ply][1]);
     const Move counter = last_move ? move_id(FullCounters[sq_from(last_move)][sq_to(last_move)]) : 0;
     int listed = 0, first = -1;
+    int loud_left = 0;  // captures and queen promotions not picked yet
     bool unique_first = false;  // the best score is one move's alone
     for (int i = 0; i < n; i++) {
         const Move m = raw[i], id = move_id(m);
@@ -425,24 +439,23 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
         all[i] = {m, s, exchange};
         if (s == NOT_LISTED) continue;
         listed++;
+        loud_left += !is_quiet(m);
         if (first < 0 || s > all[first].score) first = i, unique_first = true;
         else if (s == all[first].score) unique_first = false;
     }
     // The picking order below is that of the list sorted as the generator sorts it, but the
     // first move, when its score is its own, is the same in any order: the sort waits until a
     // second move is asked for (most nodes that get here end at their first move).
-    Ordered list[MAX_MOVES];
+    OrderedList list;
     bool sorted = false;
     auto sort_list = [&] {
         array_sort(all, all + n, [](const Ordered& a, const Ordered& b) { return move_score(a.move) > move_score(b.move); });
         int k = 0;
         for (int i = 0; i < n; i++)
-            if (all[i].score != NOT_LISTED) list[k++] = all[i];
+            if (all[i].score != NOT_LISTED) list.set(k++, all[i]);
         sorted = true;
     };
     if (!unique_first) sort_list();
-    int loud_left = 0;  // captures and queen promotions not picked yet
-    for (int i = 0; i < n; i++) loud_left += all[i].score != NOT_LISTED && !is_quiet(all[i].move);
     bool captures_kept = false;  // keep_captures_only tried
 
     for (int i = 0; i < listed; i++) {
@@ -450,10 +463,10 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
             sort_list();
             pick(list, 0, listed);  // the first move again, as it was taken from the sorted list
         }
-        const Ordered& o = sorted ? list[i] : all[first];
-        const Move m = sorted ? pick(list, i, listed) : o.move;
+        const Move m = sorted ? pick(list, i, listed) : all[first].move;
         const bool quiet = is_quiet(m);
-        const int order = o.score, exchange = o.exchange;
+        const int order = sorted ? list.score[i] : all[first].score;
+        const int exchange = sorted ? list.exchange[i] : all[first].exchange;
         if (!quiet) loud_left--;
         // pruning of late moves, never before one move has a score above a mate
         if (!pv && !in_check && distance > 0 && best > -NO_MATE) {
