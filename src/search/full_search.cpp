@@ -143,6 +143,20 @@ inline bool keep_captures_only(OrderedList& list, int from, int& n) {
     return true;
 }
 
+// Whether the side to move at a ply is in check, when the node's caller has found it already:
+// told just before the call, taken (and forgotten) first thing in the node. 0 not told, 1 not
+// in check, 2 in check.
+constinit thread_local int8_t check_told[MAX_PLY + 1];
+inline void tell_check(int ply, bool check) { check_told[ply] = int8_t(1 + check); }
+inline int take_told(int ply) {
+    const int told = check_told[ply];
+    check_told[ply] = 0;
+    return told;
+}
+inline bool side_in_check(const Bitboard* board, int side, int told) {
+    return told ? told == 2 : kingincheck(board, side) != 0;
+}
+
 // The move each node of this thread was reached by, by ply (for the continuation histories).
 constinit thread_local Move move_stack[MAX_PLY + 1];
 
@@ -218,12 +232,13 @@ void full_clear_history() {
 }
 
 int16_t full_quiescence(int side, int ply, Move last_move, int alpha, int beta, int count_nodes) {
+    const int told = take_told(ply);
     if (search_interrupted()) return 0;
     Bitboard* const board = BOARD;
     uint64_t* const bindex = BINDEX;
     note_depth(ply - PLY);
     if (count_nodes) NODECOUNT++;
-    const bool in_check = kingincheck(board, side) != 0;
+    const bool in_check = side_in_check(board, side, told);
     if (ply >= PLY_LIMIT) return int16_t(in_check ? 0 : full_static_score(side));
     alpha = std::max(alpha, ply - INF);
     beta = std::min(beta, INF - 1 - ply);
@@ -271,13 +286,14 @@ int16_t full_quiescence(int side, int ply, Move last_move, int alpha, int beta, 
 
 int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alpha_in, int16_t beta_in,
                        int count_nodes, int null_ok) {
+    const int told = take_told(ply);
     Bitboard* const board = BOARD;
     uint64_t* const bindex = BINDEX;
     const int distance = ply - PLY;
     pv_clear(distance);
     note_depth(distance);
     if (search_interrupted<true>()) return 0;
-    const bool in_check = kingincheck(board, side) != 0;
+    const bool in_check = side_in_check(board, side, told);
     if (ply >= PLY_LIMIT) return int16_t(in_check ? 0 : full_static_score(side));
 
     const uint64_t key = board[KEY_WORD];
@@ -287,7 +303,10 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
 
     // check extension
     if (in_check) depth++;
-    if (depth < 1) return full_quiescence(side, ply, last_move, alpha_in, beta_in, count_nodes);
+    if (depth < 1) {
+        tell_check(ply, in_check);
+        return full_quiescence(side, ply, last_move, alpha_in, beta_in, count_nodes);
+    }
     if (count_nodes) NODECOUNT++;
 
     const bool pv = beta_in - alpha_in > 1;
@@ -328,6 +347,7 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
             return int16_t(static_eval);
         // razoring: far below alpha, only the captures are asked
         if (depth <= RAZOR_DEPTH && static_eval + RAZOR_MARGIN * depth <= alpha) {
+            tell_check(ply, false);
             const int s = full_quiescence(side, ply, last_move, alpha, alpha + 1, count_nodes);
             if (s <= alpha) return int16_t(s);
         }
@@ -361,6 +381,7 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
         const bool gives_check = kingincheck(board, 1 - side) != 0;
         int score;
         if (number == 0) {
+            tell_check(ply + 1, gives_check);
             score = -full_alphabeta(1 - side, depth - 1, ply + 1, m, int16_t(-beta), int16_t(-alpha), count_nodes, 1);
         } else {
             // late-move reductions: quiet moves and losing captures, less for a PV node and a
@@ -374,13 +395,18 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
                 if (order >= SCORE_KILLER - 2) r--;
                 r = std::clamp(r, 0, depth - 2);
             }
+            tell_check(ply + 1, gives_check);
             score = -full_alphabeta(1 - side, depth - 1 - r, ply + 1, m, int16_t(-alpha - 1), int16_t(-alpha),
                                     count_nodes, 1);
-            if (score > alpha && r > 0)
+            if (score > alpha && r > 0) {
+                tell_check(ply + 1, gives_check);
                 score = -full_alphabeta(1 - side, depth - 1, ply + 1, m, int16_t(-alpha - 1), int16_t(-alpha),
                                         count_nodes, 1);
-            if (score > alpha && score < beta && pv)
+            }
+            if (score > alpha && score < beta && pv) {
+                tell_check(ply + 1, gives_check);
                 score = -full_alphabeta(1 - side, depth - 1, ply + 1, m, int16_t(-beta), int16_t(-alpha), count_nodes, 1);
+            }
         }
         undomove(board, bindex, m, side, KEY_ONLY, key);
         number++;
