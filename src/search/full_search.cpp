@@ -261,7 +261,7 @@ int16_t full_quiescence(int side, int ply, Move last_move, int alpha, int beta, 
     }
     const KingGuard guard = king_guard(board, side, in_check);
     for (int i = 0; i < n; i++) {
-        pick_best(list, i, n);
+        if (!in_check) pick_best(list, i, n);  // the evasions come sorted: the pick would keep them
         const Move m = list[i];
         if (!in_check) {
             if (!legal_before_making(board, side, guard, m)) continue;
