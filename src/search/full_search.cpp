@@ -31,9 +31,6 @@ thread_local std::unique_ptr<ContinuationTables> FullContinuation;
 namespace {
 
 constexpr int NO_MATE = MATESCORE - 1;
-// Making moves: the evaluation reads the pieces alone, never the classic sums make and unmake
-// can keep; the capture search reads no key either.
-constexpr int NEITHER = 0;
 constexpr int PLY_LIMIT = MAX_PLY - 1;
 
 // Static pruning near the leaves.
@@ -244,6 +241,19 @@ int16_t full_quiescence(int side, int ply, Move last_move, int alpha, int beta, 
     beta = std::min(beta, INF - 1 - ply);
     if (alpha >= beta) return int16_t(alpha);
 
+    // the table: any entry is as deep as this search; it cuts at a null window and gives the
+    // capture to try first
+    const uint64_t key = board[KEY_WORD];
+    const bool pv = beta - alpha > 1;
+    Move tt_move = 0;
+    if (const TTEntry* e = load_from_tt(key)) {
+        tt_move = move_id(e->bestmove);
+        const int s = score_from_tt(e->score, ply);
+        if (!pv && (e->flag == FLAG_EXACT || (e->flag == FLAG_LOWER && s >= beta) || (e->flag == FLAG_UPPER && s <= alpha)))
+            return int16_t(s);
+    }
+    const int alpha_start = alpha;
+
     Move list[MAX_MOVES];
     int n, best;
     int stand_pat = 0;
@@ -254,14 +264,26 @@ int16_t full_quiescence(int side, int ply, Move last_move, int alpha, int beta, 
         best = ply - INF;
     } else {
         stand_pat = full_static_score(side);
-        if (stand_pat >= beta) return int16_t(stand_pat);
+        if (stand_pat >= beta) {
+            save_shallow_to_tt(key, 0, score_to_tt(stand_pat, ply), FLAG_LOWER, 0);
+            return int16_t(stand_pat);
+        }
         if (stand_pat > alpha) alpha = stand_pat;
         best = stand_pat;
         n = genmoves_attacks_unsorted(list, side, last_move);
     }
+    int start = 0;  // the table's move, when listed, is taken first
+    if (tt_move)
+        for (int j = 0; j < n; j++)
+            if (move_id(list[j]) == tt_move) {
+                std::rotate(list, list + j, list + j + 1);
+                start = 1;
+                break;
+            }
     const KingGuard guard = king_guard(board, side, in_check);
+    Move best_move = 0;
     for (int i = 0; i < n; i++) {
-        if (!in_check) pick_best(list, i, n);  // the evasions come sorted: the pick would keep them
+        if (!in_check && i >= start) pick_best(list, i, n);  // the evasions come sorted
         const Move m = list[i];
         if (!in_check) {
             if (!legal_before_making(board, side, guard, m)) continue;
@@ -269,18 +291,21 @@ int16_t full_quiescence(int side, int ply, Move last_move, int alpha, int beta, 
             if (!is_queen_promotion(m) && stand_pat + SEE_VALUE[piece_captured(m)] + DELTA_MARGIN <= alpha) continue;
             if (!see_not_losing(board, m)) continue;
         }
-        domove(board, bindex, m, side, NEITHER, last_move);
+        domove(board, bindex, m, side, KEY_ONLY, last_move);
         const int score = -full_quiescence(1 - side, ply + 1, m, -beta, -alpha, count_nodes);
-        undomove(board, bindex, m, side, NEITHER, board[KEY_WORD]);
+        undomove(board, bindex, m, side, KEY_ONLY, key);
         if (TIMEOUT) return 0;
         if (score > best) {
             best = score;
             if (score > alpha) {
-                if (score >= beta) return int16_t(score);
+                best_move = m;
+                if (score >= beta) break;
                 alpha = score;
             }
         }
     }
+    const int flag = best >= beta ? FLAG_LOWER : best > alpha_start ? FLAG_EXACT : FLAG_UPPER;
+    save_shallow_to_tt(key, best_move, score_to_tt(best, ply), flag, 0);
     return int16_t(best);
 }
 

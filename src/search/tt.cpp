@@ -175,6 +175,19 @@ void save_to_tt(uint64_t hash, Move bestmove, int score, int flag, int depth) {
     }
 }
 
+void save_shallow_to_tt(uint64_t hash, Move bestmove, int score, int flag, int depth) {
+    if (TIMEOUT) return;
+    if (!written.load(std::memory_order_relaxed)) written.store(true, std::memory_order_relaxed);
+    TTSlot& slot = TT[hash & uint64_t(core - 1)];
+    const uint64_t data = pack(bestmove, score, flag, depth, age);
+    auto yields = [&](const TTWord& entry) {
+        const uint64_t held = load(entry.data);
+        return held == EMPTY_DATA || depth_of(held) <= depth || age_of(held) != int(age);
+    };
+    if (yields(slot.deep)) store(slot.deep, hash, data);
+    else if (two_entries && yields(slot.recent)) store(slot.recent, hash, data);
+}
+
 int tt_hashfull() {
     const int64_t sample = std::min<int64_t>(core, 1000);
     int64_t used = 0;

@@ -87,5 +87,8 @@ TTEntry tt_slot_entry(int64_t index);
 // Starts loading the entry of a key that a probe will soon ask for.
 inline void prefetch_tt(uint64_t hash) { prefetch(&TT[hash & uint64_t(core - 1)]); }
 void save_to_tt(uint64_t hash, Move bestmove, int score, int flag, int depth);
+// A capture search's result (depth 0 or less): it takes an entry only where that holds nothing
+// of this search deeper than itself, so that it never displaces a full-width result.
+void save_shallow_to_tt(uint64_t hash, Move bestmove, int score, int flag, int depth);
 // Per mille of the table in use, from its first thousand entries.
 int tt_hashfull();
