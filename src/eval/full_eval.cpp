@@ -91,7 +91,7 @@ struct alignas(64) PawnEntry {
 };
 static_assert(sizeof(PawnEntry) == 64, "one cache line an entry");
 constexpr int PAWN_ENTRY_BITS = 13;
-constinit thread_local PawnEntry pawn_entries[1 << PAWN_ENTRY_BITS];
+constinit thread_local PawnEntry pawn_entries[1 << PAWN_ENTRY_BITS]{};
 std::atomic<unsigned> weights_generation{1};
 
 void pawn_terms(Bitboard wp, Bitboard bp, PawnEntry& e) {
@@ -337,7 +337,7 @@ struct ScoreEntry {
 };
 static_assert(sizeof(ScoreEntry) == 64, "one cache line an entry");
 constexpr int SCORE_ENTRY_BITS = 12;
-constinit thread_local ScoreEntry score_entries[1 << SCORE_ENTRY_BITS];
+constinit thread_local ScoreEntry score_entries[1 << SCORE_ENTRY_BITS]{};
 constexpr int STORED[7] = {WHITE, BLACK, PAWN, KNIGHT, BISHOP, ROOK, QUEEN};
 
 inline unsigned index_of(const Bitboard* board, unsigned tag) {
