@@ -5,6 +5,11 @@
 # through Asyncify while it waits and, a few times a second, while it searches.
 option(QUILL_WASM_THREADS "Build the threaded browser engine (else the single-threaded one)" ON)
 
+# A call costs more in wasm than natively: V8's wasm code keeps no register across a call, so
+# the caller spills every live value. Inlining deeper than -O3 does (threshold 250) measured
+# +6 to +7 % in both builds (docs/BROWSER.md, "Speed").
+target_compile_options(quill_core PUBLIC "SHELL:-mllvm -inline-threshold=2000")
+
 set(QUILL_WASM_LINK
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=96MB -sMAXIMUM_MEMORY=2GB -sTOTAL_STACK=4MB -sEXIT_RUNTIME=1)
 
