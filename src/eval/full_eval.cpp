@@ -233,6 +233,13 @@ int evaluate(const Bitboard* board, int side) {
     PawnEntry& pe = probe_pawns(pawns[WHITE], pawns[BLACK]);
     Sum total = pe.sum;
     const int kings[2] = {first_1(board[WHITE] & board[KING]), first_1(board[BLACK] & board[KING])};
+    // each side's attacks, by piece code (pawns and kings too), and all of them together
+    Bitboard attacked_by[2][8] = {};
+    Bitboard attacked[2];
+    for (int c = WHITE; c <= BLACK; c++) {
+        attacked_by[c][PAWN] = pawn_attacks(pawns[c], c);
+        attacked_by[c][KING] = AttackTables[AT_KING][kings[c]];
+    }
 
     for (int c = WHITE; c <= BLACK; c++) {
         const int sign = c == WHITE ? 1 : -1, flip = c == WHITE ? 0 : 56;
@@ -254,6 +261,7 @@ int evaluate(const Bitboard* board, int side) {
                 const Score v = PieceSquare[code][sq ^ flip];
                 s.mg += v.mg, s.eg += v.eg;
                 const Bitboard a = piece_attacks<code>(sq, occ);
+                attacked_by[c][code] |= a;
                 s.add(w.mobility[code], popcount(a & safe));
                 if (const Bitboard hits = a & zone) {
                     attackers++;
@@ -311,6 +319,27 @@ int evaluate(const Bitboard* board, int side) {
             }
         }
         if (side == c) s.add(w.tempo);
+        total.mg += sign * s.mg;
+        total.eg += sign * s.eg;
+    }
+
+    for (int c = WHITE; c <= BLACK; c++)
+        attacked[c] = attacked_by[c][PAWN] | attacked_by[c][KNIGHT] | attacked_by[c][BISHOP] |
+                      attacked_by[c][ROOK] | attacked_by[c][QUEEN] | attacked_by[c][KING];
+    // threats: enemy pieces attacked by less valuable ones, or attacked and not defended
+    for (int c = WHITE; c <= BLACK; c++) {
+        const int sign = c == WHITE ? 1 : -1, them = 1 - c;
+        const Bitboard pieces = board[them] & ~board[PAWN] & ~board[KING];
+        const Bitboard majors = board[them] & (board[ROOK] | board[QUEEN]);
+        Sum s;
+        s.add(w.threat_pawn, popcount(attacked_by[c][PAWN] & pieces));
+        s.add(w.threat_minor, popcount((attacked_by[c][KNIGHT] | attacked_by[c][BISHOP]) & majors));
+        s.add(w.threat_rook, popcount(attacked_by[c][ROOK] & board[them] & board[QUEEN]));
+        s.add(w.hanging, popcount(attacked[c] & pieces & ~attacked[them]));
+        // a pawn step to a square the enemy's pawns do not hold, and held by us or not attacked
+        Bitboard push = (c == WHITE ? pawns[c] << 8 : pawns[c] >> 8) & ~occ;
+        push &= ~attacked_by[them][PAWN] & (attacked[c] | ~attacked[them]);
+        s.add(w.threat_push, popcount(pawn_attacks(push, c) & pieces & ~attacked_by[c][PAWN]));
         total.mg += sign * s.mg;
         total.eg += sign * s.eg;
     }

@@ -37,5 +37,10 @@ FullWeights full_weights = {
     .storm_far = {-6, 0},
     .zone_attack = {{{0, 0}, {0, 0}, {0, 0}, {2, 0}, {2, 0}, {3, 0}, {5, 0}, {0, 0}}},
     .danger_square = {4, 1},
+    .threat_pawn = {55, 45},
+    .threat_minor = {35, 30},
+    .threat_rook = {30, 20},
+    .hanging = {25, 15},
+    .threat_push = {15, 10},
 };
 // clang-format on

@@ -40,6 +40,12 @@ struct FullWeights {
     Score storm_near, storm_far;             // enemy pawn three or four ranks from the king, per file
     std::array<Score, 8> zone_attack;        // per square of the king's zone attacked, by piece code
     Score danger_square;                     // danger units squared, per 16
+    // threats, per enemy piece (not a pawn nor the king)
+    Score threat_pawn;   // attacked by a pawn
+    Score threat_minor;  // a rook or queen attacked by a knight or bishop
+    Score threat_rook;   // a queen attacked by a rook
+    Score hanging;       // attacked and not defended
+    Score threat_push;   // a pawn step to a safe square would attack it
 };
 
 static_assert(sizeof(FullWeights) % sizeof(int) == 0);
