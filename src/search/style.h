@@ -22,6 +22,6 @@ ChildSearch child_search(Style style);
 
 // The full style aims at more of the clock plan than the classic one, whose deeper iterations
 // grow too much to start late and leave about a quarter of the clock unused.
-constexpr double FULL_OPTIMUM_SCALE = 1.35;
+constexpr double FULL_OPTIMUM_SCALE = 1.7;
 // The factor on a clock plan's optimum (the maximum still bounds it).
 inline double style_optimum_scale(Style style) { return style == Style::Full ? FULL_OPTIMUM_SCALE : 1.0; }
