@@ -245,8 +245,7 @@ int evaluate(const Bitboard* board, int side) {
         const int sign = c == WHITE ? 1 : -1, flip = c == WHITE ? 0 : 56;
         const int them = 1 - c;
         const Bitboard own = board[c];
-        const Bitboard enemy_pawn_attacks = pawn_attacks(pawns[them], them);
-        const Bitboard safe = ~own & ~enemy_pawn_attacks;
+        const Bitboard safe = ~own & ~attacked_by[them][PAWN];
         // the enemy king's zone: its square, its neighbours, and one rank further towards us
         const int eksq = kings[them];
         Bitboard zone = AttackTables[AT_KING][eksq] | square_bb(eksq);
