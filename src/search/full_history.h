@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The full style's move-ordering memory, per thread: a history of quiet moves by side, origin
-// and destination, two killers a ply, a counter move per previous move, and the histories of a
+// and destination, a history of captures by piece, destination and piece taken, two killers a ply, a counter move per previous move, and the histories of a
 // quiet move after the previous move and after the side's own move before (by piece and
 // destination of each).
 #pragma once
@@ -16,6 +16,8 @@ constexpr int HISTORY_MAX = 16384;
 extern constinit thread_local int FullHistory[2][64][64];
 extern constinit thread_local Move FullKillers[MAX_PLY][2];
 extern constinit thread_local Move FullCounters[64][64];
+// Captures by moving piece, destination and piece taken (piece codes below 8).
+extern constinit thread_local int FullCaptureHistory[8][64][8];
 
 // A move's index in the continuation histories: its piece and destination.
 constexpr int CONT_SIZE = 8 * 64;

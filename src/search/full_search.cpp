@@ -26,6 +26,7 @@
 constinit thread_local int FullHistory[2][64][64];
 constinit thread_local Move FullKillers[MAX_PLY][2];
 constinit thread_local Move FullCounters[64][64];
+constinit thread_local int FullCaptureHistory[8][64][8];
 thread_local std::unique_ptr<ContinuationTables> FullContinuation;
 
 namespace {
@@ -185,6 +186,16 @@ inline ContinuationRows continuation_rows(Move last_move, Move own_before) {
 inline int score_to_tt(int s, int ply) { return s >= NO_MATE ? s + ply : s <= -NO_MATE ? s - ply : s; }
 inline int score_from_tt(int s, int ply) { return s >= NO_MATE ? s - ply : s <= -NO_MATE ? s + ply : s; }
 
+inline int& capture_history(Move m) { return FullCaptureHistory[piece_from(m)][sq_to(m)][piece_captured(m) & 7]; }
+
+// A cut-off raises its capture's history and lowers that of the captures tried before it.
+void reward_captures(Move m, int depth, const Move* tried, int tried_count) {
+    const int bonus = history_bonus(depth);
+    if (is_capture(m)) history_update(capture_history(m), bonus);
+    for (int i = 0; i < tried_count; i++)
+        if (tried[i] != m) history_update(capture_history(tried[i]), -bonus);
+}
+
 void reward_quiet(int side, int ply, Move last_move, Move m, int depth, const Move* tried, int tried_count,
                   const ContinuationRows& cont) {
     const int bonus = history_bonus(depth);
@@ -224,6 +235,9 @@ void full_clear_history() {
     for (auto& k : FullKillers) k[0] = k[1] = 0;
     for (auto& f : FullCounters)
         for (Move& m : f) m = 0;
+    for (auto& p : FullCaptureHistory)
+        for (auto& t : p)
+            for (int& h : t) h = 0;
     if (!FullContinuation) FullContinuation = std::make_unique<ContinuationTables>();
     *FullContinuation = ContinuationTables{};
 }
@@ -395,8 +409,8 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
     const int alpha_start = alpha;
     int best = -INF;
     Move best_move = 0;
-    Move quiets_tried[MAX_MOVES];
-    int quiet_count = 0;
+    Move quiets_tried[MAX_MOVES], captures_tried[MAX_MOVES];
+    int quiet_count = 0, capture_count = 0;
     int number = 0;  // moves searched so far
     const ContinuationRows cont = continuation_rows(last_move, distance >= 2 ? move_stack[ply - 1] : 0);
     // Searches a made move as the number-th of the node and takes it back; true at a cut-off.
@@ -417,6 +431,7 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
                 if (pv) r--;
                 if (!improving) r++;
                 if (quiet) r -= std::clamp(order / HISTORY_MAX, -2, 2);
+                else r -= std::clamp(capture_history(m) / (HISTORY_MAX / 2), -1, 1);
                 if (order >= SCORE_KILLER - 2) r--;
                 r = std::clamp(r, 0, depth - 2);
             }
@@ -443,12 +458,14 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
                 pv_update(distance, m);
                 if (score >= beta) {
                     if (quiet) reward_quiet(side, ply, last_move, m, depth, quiets_tried, quiet_count, cont);
+                    reward_captures(m, depth, captures_tried, capture_count);
                     return true;
                 }
                 alpha = score;
             }
         }
         if (quiet) quiets_tried[quiet_count++] = m;
+        else if (is_capture(m)) captures_tried[capture_count++] = m;
         return false;
     };
 
@@ -480,7 +497,9 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
         int s, exchange = 0;
         if (id == hash_move) s = NOT_LISTED;
         else if (!is_quiet(m)) {
-            const int mvv_lva = 16 * SEE_VALUE[piece_captured(m)] - SEE_VALUE[piece_from(m)] / 16;
+            // most valuable victim, then the capture's history (within about half a pawn's
+            // worth either way), then the least valuable attacker
+            const int mvv_lva = 16 * SEE_VALUE[piece_captured(m)] + capture_history(m) / 16 - SEE_VALUE[piece_from(m)] / 16;
             const bool good = SEE_VALUE[piece_captured(m)] >= SEE_VALUE[piece_from(m)] || (exchange = see(board, m)) >= 0;
             s = (good ? SCORE_GOOD_CAPTURE : SCORE_BAD_CAPTURE) + mvv_lva;
         } else if (id == killer1) s = SCORE_KILLER;
