@@ -74,7 +74,8 @@ SearchResult search_root(int side, Move last_move, const SearchLimits& limits) {
     const double share = weakened ? strength_move_share(strength_params(limits.strength_elo), strength_rng()) : 1.0;
     // a ponder search has no budget until its hit brings one
     const double budget = limits.ponder ? UNLIMITED_BUDGET : limits.budget;
-    time_start(budget, limits.ponder ? 0 : limits.optimum, share, style_optimum_scale(limits.style));
+    time_start(budget, limits.ponder ? 0 : limits.optimum, share, style_optimum_scale(limits.style),
+               style_time_policy(limits.style));
     TIMEOUT = 0;
     search_visits = 0;
     SELDEPTH = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/types.h"
+#include "search/timeman.h"
 
 enum class Style { Classic, Full };
 
@@ -22,6 +23,10 @@ ChildSearch child_search(Style style);
 
 // The full style aims at more of the clock plan than the classic one, whose deeper iterations
 // grow too much to start late and leave about a quarter of the clock unused.
-constexpr double FULL_OPTIMUM_SCALE = 1.7;
+constexpr double FULL_OPTIMUM_SCALE = 2.0;
 // The factor on a clock plan's optimum (the maximum still bounds it).
 inline double style_optimum_scale(Style style) { return style == Style::Full ? FULL_OPTIMUM_SCALE : 1.0; }
+// The full style follows its root more: a settled best move saves from the third repeat on, down
+// to half the (larger) optimum, and the time so saved goes to the moves whose best move changes.
+constexpr PolicyWeights FULL_POLICY{0.6, 2.0, 3, 0.08, 0.5};
+inline PolicyWeights style_time_policy(Style style) { return style == Style::Full ? FULL_POLICY : PolicyWeights{}; }

@@ -17,6 +17,7 @@ namespace {
 // Between iterations: how the root has behaved so far in this search.
 struct PolicyState {
     TimePlan plan{0, 0};
+    PolicyWeights weights;
     Move best = 0;
     int held = 0;              // iterations in a row that ended on the same best move
     double instability = 0;    // best-move changes, each worth half as much an iteration later
@@ -26,13 +27,8 @@ struct PolicyState {
 };
 PolicyState state;
 
-constexpr double CHANGE_WEIGHT = 0.5;     // each recent change of the best move adds this share
-constexpr double MAX_CHANGE_FACTOR = 2.0;
 constexpr int DROP_SCALE_CP = 100;        // a drop of this much (or more) earns the whole extra
 constexpr double DROP_EXTRA = 0.6;
-constexpr int HELD_FROM = 6;              // repeats of one best move before the saving starts
-constexpr double HELD_SAVING = 0.06;      // per repeat from then on
-constexpr double MIN_HELD_FACTOR = 0.65;
 constexpr double MIN_OPTIMUM_MS = 1;      // a clock below its reserves still searches this long
 constexpr double MIN_GROWTH = 1.5, MAX_GROWTH = 3.0, DEFAULT_GROWTH = 2.0;
 
@@ -65,9 +61,10 @@ TimePlan plan_clock(double time_ms, double inc_ms, int moves_to_go, double reser
 
 // ---- the policy between iterations ----
 
-void policy_start(TimePlan plan) {
+void policy_start(TimePlan plan, const PolicyWeights& weights) {
     state = PolicyState{};
     state.plan = plan;
+    state.weights = weights;
 }
 
 void policy_replan(TimePlan plan) { state.plan = plan; }
@@ -94,13 +91,13 @@ void policy_iteration_done(Move best, int score, double at) {
 
 double policy_target() {
     const TimePlan& p = state.plan;
-    const double change = std::min(MAX_CHANGE_FACTOR, 1 + CHANGE_WEIGHT * state.instability);
+    const PolicyWeights& w = state.weights;
+    const double change = std::min(w.max_change, 1 + w.change_weight * state.instability);
     // against the iteration of the same parity, so that the swing between odd and even depths
     // is no drop
     const int drop = state.scores[2] - state.scores[0];
     const double fall = state.iterations >= 3 ? 1 + DROP_EXTRA * std::clamp(drop, 0, DROP_SCALE_CP) / DROP_SCALE_CP : 1;
-    const double held =
-        std::max(MIN_HELD_FACTOR, 1 - HELD_SAVING * std::max(0, state.held - HELD_FROM + 1));
+    const double held = std::max(w.min_held, 1 - w.held_saving * std::max(0, state.held - w.held_from + 1));
     return std::min(p.maximum, p.optimum * change * fall * held);
 }
 
@@ -159,7 +156,8 @@ bool take_up_hit() {
 
 }  // namespace
 
-void time_start(double budget, double optimum, double plan_share, double plan_optimum_scale) {
+void time_start(double budget, double optimum, double plan_share, double plan_optimum_scale,
+                const PolicyWeights& weights) {
     start = SearchClock::now();
     elapsed = 0;
     origin = 0;
@@ -167,7 +165,7 @@ void time_start(double budget, double optimum, double plan_share, double plan_op
     optimum_scale = plan_optimum_scale;
     limit = std::min(budget * share, search_time_cap);
     publish_deadline();
-    policy_start({optimum > 0 ? std::min(optimum * share * optimum_scale, limit) : 0.0, limit});
+    policy_start({optimum > 0 ? std::min(optimum * share * optimum_scale, limit) : 0.0, limit}, weights);
 }
 
 bool may_start_iteration() {

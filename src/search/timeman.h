@@ -28,6 +28,17 @@ constexpr int SUDDEN_DEATH_MOVES = 50;
 constexpr int MAX_MOVES_PLANNED = 50;   // a longer control is planned as this many moves
 constexpr double MAX_OVER_OPTIMUM = 5;  // the maximum is at most this many optimums
 
+// How strongly the root's behaviour moves the target (the policy below): each recent change of
+// the best move adds change_weight of the optimum (at most max_change times it); once one best
+// move has held held_from iterations, each more saves held_saving of it (down to min_held).
+struct PolicyWeights {
+    double change_weight = 0.5;
+    double max_change = 2.0;
+    int held_from = 6;
+    double held_saving = 0.06;
+    double min_held = 0.65;
+};
+
 // ---- the plan ----
 // The moves a plan shares the clock over: moves_to_go (0: the control names none, then a
 // horizon), at most MAX_MOVES_PLANNED.
@@ -55,8 +66,9 @@ inline double update_elapsed() {
 // budget (a new iteration while less than half of it is spent), else a clock plan. The search
 // takes plan_share of the budget and the optimum, and of the plan a ponder hit brings.
 // optimum_scale multiplies the optimum of the plan and of a ponder hit's plan (the maximum still
-// bounds it).
-void time_start(double budget, double optimum = 0, double plan_share = 1, double optimum_scale = 1);
+// bounds it); weights, how the iterations move it.
+void time_start(double budget, double optimum = 0, double plan_share = 1, double optimum_scale = 1,
+                const PolicyWeights& weights = {});
 // A new iteration may start (read by the main thread between iterations).
 bool may_start_iteration();
 // The main thread completed an iteration (or took over a helper's) with this best move and score.
@@ -78,7 +90,7 @@ void ponder_hit(SearchClock::time_point now, TimePlan plan);
 void time_forget_hit();
 
 // ---- the policy between iterations, on seconds given (for the tests) ----
-void policy_start(TimePlan plan);
+void policy_start(TimePlan plan, const PolicyWeights& weights = {});
 void policy_replan(TimePlan plan);
 bool policy_active();
 void policy_iteration_done(Move best, int score, double at);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/types.h"
+#include "search/style.h"
 #include "search/timeman.h"
 
 namespace {
@@ -94,8 +95,8 @@ struct Iteration {
     double end;
 };
 
-double target_after(const std::vector<Iteration>& iterations) {
-    policy_start({1.0, 10.0});
+double target_after(const std::vector<Iteration>& iterations, const PolicyWeights& weights = {}) {
+    policy_start({1.0, 10.0}, weights);
     for (const Iteration& i : iterations) policy_iteration_done(i.best, i.score, i.end);
     return policy_target();
 }
@@ -139,6 +140,16 @@ TEST(TimePolicy, TargetFollowsTheRoot) {
          1.75 * 1.6},
     };
     for (const Row& r : rows) EXPECT_NEAR(target_after(r.iterations), r.factor, 1e-9) << r.what;
+
+    // the full style's weights: the saving starts sooner and goes further
+    const Row full_rows[] = {
+        {"a few quiet iterations", steady(3, A, 20), 1.0},
+        {"one move held for 5 iterations", steady(6, A, 20), 1 - 0.08 * 3},
+        {"one move held for 20 iterations", steady(21, A, 20), 0.5},
+        {"the best move changed in the last", with(steady(4, A, 20), {{B, 25, 0.01}}), 1.6},
+    };
+    for (const Row& r : full_rows)
+        EXPECT_NEAR(target_after(r.iterations, style_time_policy(Style::Full)), r.factor, 1e-9) << r.what;
 
     policy_start({3.0, 4.0});
     policy_iteration_done(A, 0, 0.01);
