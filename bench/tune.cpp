@@ -292,7 +292,7 @@ void print_weights() {
     one("rook_open", w.rook_open), one("rook_semi_open", w.rook_semi_open), one("shield_near", w.shield_near);
     one("shield_far", w.shield_far), one("king_open_file", w.king_open_file);
     one("king_semi_open_file", w.king_semi_open_file), one("storm_near", w.storm_near), one("storm_far", w.storm_far);
-    row("zone_attack", w.zone_attack), one("danger_square", w.danger_square);
+    row("zone_attack", w.zone_attack), one("zone_weak", w.zone_weak), one("danger_square", w.danger_square);
     one("threat_pawn", w.threat_pawn), one("threat_minor", w.threat_minor), one("threat_rook", w.threat_rook);
     one("hanging", w.hanging), one("threat_push", w.threat_push);
 }

@@ -17,6 +17,7 @@ constexpr Bitboard LIGHT_SQUARES = 0x55AA55AA55AA55AAULL;
 
 // Below this many danger units on a king zone no attack counts; above the cap no more.
 constexpr int DANGER_UNITS_CAP = 40;
+constexpr int DANGER_NO_QUEEN = 4;  // the danger is divided by this when the attacker has no queen
 constexpr int PASSED_DISTANCE_CAP = 5;
 // Draw scaling, in 64ths of the score.
 constexpr int SCALE_FULL = 64;
@@ -236,6 +237,8 @@ int evaluate(const Bitboard* board, int side) {
     // each side's attacks, by piece code (pawns and kings too), and all of them together
     Bitboard attacked_by[2][8] = {};
     Bitboard attacked[2];
+    Bitboard zones[2];  // each enemy king's zone
+    int attackers[2] = {}, units[2] = {};
     for (int c = WHITE; c <= BLACK; c++) {
         attacked_by[c][PAWN] = pawn_attacks(pawns[c], c);
         attacked_by[c][KING] = AttackTables[AT_KING][kings[c]];
@@ -250,7 +253,7 @@ int evaluate(const Bitboard* board, int side) {
         const int eksq = kings[them];
         Bitboard zone = AttackTables[AT_KING][eksq] | square_bb(eksq);
         zone |= them == WHITE ? zone << 8 : zone >> 8;
-        int attackers = 0, units = 0;
+        zones[c] = zone;
         Sum s;
 
         // one pass per kind, each compiled for its kind
@@ -263,8 +266,8 @@ int evaluate(const Bitboard* board, int side) {
                 attacked_by[c][code] |= a;
                 s.add(w.mobility[code], popcount(a & safe));
                 if (const Bitboard hits = a & zone) {
-                    attackers++;
-                    units += w.zone_attack[code].mg * popcount(hits);
+                    attackers[c]++;
+                    units[c] += w.zone_attack[code].mg * popcount(hits);
                 }
                 if constexpr (code == ROOK) {
                     const Bitboard file = file_bb(file_of(sq));
@@ -280,12 +283,6 @@ int evaluate(const Bitboard* board, int side) {
         {
             const Score v = PieceSquare[KING][kings[c] ^ flip];
             s.mg += v.mg, s.eg += v.eg;
-        }
-        // attacks on the enemy king count when two pieces or more take part
-        if (attackers >= 2) {
-            const int u = std::min(units, DANGER_UNITS_CAP);
-            s.mg += w.danger_square.mg * u * u / 16;
-            s.eg += w.danger_square.eg * u * u / 16;
         }
         if (pe.shelter_king[c] != kings[c]) {
             pe.shelter[c] = Sum{};
@@ -331,6 +328,18 @@ int evaluate(const Bitboard* board, int side) {
         const Bitboard pieces = board[them] & ~board[PAWN] & ~board[KING];
         const Bitboard majors = board[them] & (board[ROOK] | board[QUEEN]);
         Sum s;
+        // attacks on the enemy king count when two pieces or more take part; the squares of its
+        // zone we attack that only its king or queen defends add to them, and without our queen
+        // the danger is much smaller
+        if (attackers[c] >= 2) {
+            const Bitboard defended = attacked_by[them][PAWN] | attacked_by[them][KNIGHT] |
+                                      attacked_by[them][BISHOP] | attacked_by[them][ROOK];
+            const int weak = popcount(zones[c] & attacked[c] & ~defended);
+            const int u = std::min(units[c] + w.zone_weak.mg * weak, DANGER_UNITS_CAP);
+            const int divisor = board[c] & board[QUEEN] ? 16 : 16 * DANGER_NO_QUEEN;
+            s.mg += w.danger_square.mg * u * u / divisor;
+            s.eg += w.danger_square.eg * u * u / divisor;
+        }
         s.add(w.threat_pawn, popcount(attacked_by[c][PAWN] & pieces));
         s.add(w.threat_minor, popcount((attacked_by[c][KNIGHT] | attacked_by[c][BISHOP]) & majors));
         s.add(w.threat_rook, popcount(attacked_by[c][ROOK] & board[them] & board[QUEEN]));

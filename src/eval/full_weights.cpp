@@ -36,6 +36,7 @@ FullWeights full_weights = {
     .storm_near = {-14, 0},
     .storm_far = {-6, 0},
     .zone_attack = {{{0, 0}, {0, 0}, {0, 0}, {2, 0}, {2, 0}, {3, 0}, {5, 0}, {0, 0}}},
+    .zone_weak = {3, 0},
     .danger_square = {4, 1},
     .threat_pawn = {55, 45},
     .threat_minor = {35, 30},

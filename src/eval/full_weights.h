@@ -39,6 +39,7 @@ struct FullWeights {
     Score king_open_file, king_semi_open_file;  // a file beside the king without own pawns
     Score storm_near, storm_far;             // enemy pawn three or four ranks from the king, per file
     std::array<Score, 8> zone_attack;        // per square of the king's zone attacked, by piece code
+    Score zone_weak;  // danger units per zone square we attack that only the king or queen defends
     Score danger_square;                     // danger units squared, per 16
     // threats, per enemy piece (not a pawn nor the king)
     Score threat_pawn;   // attacked by a pawn
