@@ -53,6 +53,8 @@ constexpr int NULL_MIN_DEPTH = 3, NULL_BASE = 3, NULL_DEPTH_STEP = 4, NULL_EVAL_
 constexpr int NO_MOVE_REDUCTION_DEPTH = 4;
 // Late-move reductions from this depth and this many moves on.
 constexpr int LMR_MIN_DEPTH = 3;
+// A quiet move is reduced a ply less (more) per this much history sum, at most two.
+constexpr int LMR_HISTORY_STEP = 4096;
 // The capture search: a capture that cannot bring the score within this of alpha is not tried.
 constexpr int DELTA_MARGIN = 200;
 // Aspiration: the first window's half width, and from which iteration it is used.
@@ -430,7 +432,7 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
                 r = reduction(depth, number);
                 if (pv) r--;
                 if (!improving) r++;
-                if (quiet) r -= std::clamp(order / HISTORY_MAX, -2, 2);
+                if (quiet) r -= std::clamp(order / LMR_HISTORY_STEP, -2, 2);
                 else r -= std::clamp(capture_history(m) / (HISTORY_MAX / 2), -1, 1);
                 if (order >= SCORE_KILLER - 2) r--;
                 r = std::clamp(r, 0, depth - 2);
