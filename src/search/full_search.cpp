@@ -13,7 +13,6 @@
 #include "board/legality.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "platform/sort.h"
 #include "board/key.h"
 #include "eval/full_eval.h"
 #include "search/full_history.h"
@@ -66,7 +65,6 @@ constexpr int SCORE_HASH = 1 << 30;
 constexpr int SCORE_GOOD_CAPTURE = 1 << 28;
 constexpr int SCORE_KILLER = 1 << 26;  // the first killer, one less the second, two less the counter
 constexpr int SCORE_BAD_CAPTURE = -(1 << 28);
-constexpr int NOT_LISTED = -(1 << 30);  // the table's move, searched already
 
 // Reductions by depth and move number, growing with both (logarithmically).
 struct ReductionTable {
@@ -488,57 +486,36 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
     Move raw[MAX_MOVES];
     const int n = genmoves_general_unsorted(board, bindex, raw, side, last_move);
     if (n == 0) return in_check ? int16_t(ply - INF) : int16_t(0);
-    Ordered all[MAX_MOVES];
+    // listed in the generator's order and picked by score (a tie goes to the earlier move)
+    OrderedList list;
     const Move killer1 = move_id(FullKillers[ply][0]), killer2 = move_id(FullKillers[ply][1]);
     const Move counter = last_move ? move_id(FullCounters[sq_from(last_move)][sq_to(last_move)]) : 0;
-    int listed = 0, first = -1;
+    int listed = 0;
     int loud_left = 0;  // captures and queen promotions not picked yet
-    bool unique_first = false;  // the best score is one move's alone
     for (int i = 0; i < n; i++) {
         const Move m = raw[i], id = move_id(m);
         int s, exchange = 0;
-        if (id == hash_move) s = NOT_LISTED;
-        else if (!is_quiet(m)) {
+        if (id == hash_move) continue;
+        if (!is_quiet(m)) {
             // most valuable victim, then the capture's history (within about half a pawn's
             // worth either way), then the least valuable attacker
             const int mvv_lva = 16 * SEE_VALUE[piece_captured(m)] + capture_history(m) / 16 - SEE_VALUE[piece_from(m)] / 16;
             const bool good = SEE_VALUE[piece_captured(m)] >= SEE_VALUE[piece_from(m)] || (exchange = see(board, m)) >= 0;
             s = (good ? SCORE_GOOD_CAPTURE : SCORE_BAD_CAPTURE) + mvv_lva;
+            loud_left++;
         } else if (id == killer1) s = SCORE_KILLER;
         else if (id == killer2) s = SCORE_KILLER - 1;
         else if (id == counter) s = SCORE_KILLER - 2;
         else s = FullHistory[side][sq_from(m)][sq_to(m)] + cont.score(m);
-        all[i] = {m, s, exchange};
-        if (s == NOT_LISTED) continue;
-        listed++;
-        loud_left += !is_quiet(m);
-        if (first < 0 || s > all[first].score) first = i, unique_first = true;
-        else if (s == all[first].score) unique_first = false;
+        list.set(listed++, {m, s, exchange});
     }
-    // The picking order below is that of the list sorted as the generator sorts it, but the
-    // first move, when its score is its own, is the same in any order: the sort waits until a
-    // second move is asked for (most nodes that get here end at their first move).
-    OrderedList list;
-    bool sorted = false;
-    auto sort_list = [&] {
-        array_sort(all, all + n, [](const Ordered& a, const Ordered& b) { return move_score(a.move) > move_score(b.move); });
-        int k = 0;
-        for (int i = 0; i < n; i++)
-            if (all[i].score != NOT_LISTED) list.set(k++, all[i]);
-        sorted = true;
-    };
-    if (!unique_first) sort_list();
     bool captures_kept = false;  // keep_captures_only tried
 
     for (int i = 0; i < listed; i++) {
-        if (!sorted && i > 0) {
-            sort_list();
-            pick(list, 0, listed);  // the first move again, as it was taken from the sorted list
-        }
-        const Move m = sorted ? pick(list, i, listed) : all[first].move;
+        const Move m = pick(list, i, listed);
         const bool quiet = is_quiet(m);
-        const int order = sorted ? list.score[i] : all[first].score;
-        const int exchange = sorted ? list.exchange[i] : all[first].exchange;
+        const int order = list.score[i];
+        const int exchange = list.exchange[i];
         if (!quiet) loud_left--;
         // pruning of late moves, never before one move has a score above a mate
         if (!pv && !in_check && distance > 0 && best > -NO_MATE) {
@@ -549,10 +526,6 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
                 if (!loud_left) break;
                 if (!captures_kept) {
                     captures_kept = true;
-                    if (!sorted) {
-                        sort_list();
-                        pick(list, 0, listed);
-                    }
                     keep_captures_only(list, i + 1, listed);
                 }
                 continue;
