@@ -196,9 +196,13 @@ void reward_captures(Move m, int depth, const Move* tried, int tried_count) {
         if (tried[i] != m) history_update(capture_history(tried[i]), -bonus);
 }
 
+// A quiet move's bonus: about a twentieth of the range at depth 5, the most from depth 9 on, so
+// that a few cut-offs tell in the order and the reductions.
+inline int quiet_bonus(int depth) { return depth >= 9 ? 2400 : depth * depth * 32; }
+
 void reward_quiet(int side, int ply, Move last_move, Move m, int depth, const Move* tried, int tried_count,
                   const ContinuationRows& cont) {
-    const int bonus = history_bonus(depth);
+    const int bonus = quiet_bonus(depth);
     history_update(FullHistory[side][sq_from(m)][sq_to(m)], bonus);
     cont.update(m, bonus);
     for (int i = 0; i < tried_count; i++)
