@@ -9,8 +9,14 @@ option(QUILL_WASM_THREADS "Build the threaded browser engine (else the single-th
 # the caller spills every live value. Inlining deeper than -O3 does (threshold 250) measured
 # +6 to +7 % in both builds (docs/BROWSER.md, "Speed").
 target_compile_options(quill_core PUBLIC "SHELL:-mllvm -inline-threshold=2000")
+# Whole-program optimization at the link: the hot calls between files (capture generator, sort,
+# pawn cache, table probe) can be inlined too. wasm-ld optimizes at its -O2 unless told, and
+# takes the threshold again for its own inliner. The single-threaded build +6 to +8 %, the
+# threaded one 0 to +2 % (docs/BROWSER.md, "Speed").
+target_compile_options(quill_core PUBLIC -flto)
+set(QUILL_WASM_LTO -flto -Wl,--lto-O3 "SHELL:-Wl,-mllvm,-inline-threshold=2000")
 
-set(QUILL_WASM_LINK
+set(QUILL_WASM_LINK ${QUILL_WASM_LTO}
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=96MB -sMAXIMUM_MEMORY=2GB -sTOTAL_STACK=4MB -sEXIT_RUNTIME=1)
 
 if(QUILL_WASM_THREADS)
