@@ -12,7 +12,7 @@ target_compile_options(quill_core PUBLIC "SHELL:-mllvm -inline-threshold=2000")
 # Whole-program optimization at the link: the hot calls between files (capture generator, sort,
 # pawn cache, table probe) can be inlined too. wasm-ld optimizes at its -O2 unless told, and
 # takes the threshold again for its own inliner. The single-threaded build +6 to +8 %, the
-# threaded one 0 to +2 % (docs/BROWSER.md, "Speed").
+# threaded one about +1 % (docs/BROWSER.md, "Speed").
 target_compile_options(quill_core PUBLIC -flto)
 set(QUILL_WASM_LTO -flto -Wl,--lto-O3 "SHELL:-Wl,-mllvm,-inline-threshold=2000")
 
