@@ -1,10 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Varied openings for the full style's tuning games (bench/tune.cpp): each shared opening plus 4-6 random legal plies, kept when Stockfish (depth 8)
-# scores it within 120 cp. Usage: python3 make_openings.py N SEED > openings_varied.epd
-import random, subprocess, sys
+# scores it within 120 cp. Usage: python3 make_openings.py N SEED [OPENINGS] > openings_varied.epd
+# OPENINGS is by default the shared set beside the checkout; STOCKFISH may name the referee.
+import os, random, shutil, subprocess, sys
 n, seed = int(sys.argv[1]), int(sys.argv[2])
 rng = random.Random(seed)
-sf = subprocess.Popen(["/usr/games/stockfish"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+here = os.path.dirname(os.path.abspath(__file__))
+shared = [os.path.join(here, up, "shared", "tools", "openings.epd") for up in ("../..", "../../..")]
+source = sys.argv[3] if len(sys.argv) > 3 else next((p for p in shared if os.path.exists(p)), shared[0])
+referee = os.environ.get("STOCKFISH") or shutil.which("stockfish") or "/usr/games/stockfish"
+sf = subprocess.Popen([referee], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
 def send(s): sf.stdin.write(s + "\n")
 def until(prefix):
     out = []
@@ -13,7 +18,7 @@ def until(prefix):
         out.append(l)
         if l.startswith(prefix): return out
 send("uci"); until("uciok")
-base = [" ".join(l.split()[:4]) for l in open("/work/shared/tools/openings.epd") if l.strip()]
+base = [" ".join(l.split()[:4]) for l in open(source) if l.strip()]
 seen = set()
 while len(seen) < n:
     fen = rng.choice(base); moves = []

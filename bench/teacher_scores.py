@@ -5,6 +5,8 @@
 
     teacher_scores.py [--nodes N] FENS > SCORES
 """
+import os
+import shutil
 import subprocess
 import sys
 
@@ -12,7 +14,8 @@ args = sys.argv[1:]
 nodes = 5000
 if args[:1] == ["--nodes"]:
     nodes, args = int(args[1]), args[2:]
-sf = subprocess.Popen(["/usr/games/stockfish"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+referee = os.environ.get("STOCKFISH") or shutil.which("stockfish") or "/usr/games/stockfish"
+sf = subprocess.Popen([referee], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
 
 
 def send(line):
