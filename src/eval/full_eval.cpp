@@ -249,6 +249,10 @@ int evaluate(const Bitboard* board, int side) {
         const int them = 1 - c;
         const Bitboard own = board[c];
         const Bitboard safe = ~own & ~attacked_by[them][PAWN];
+        // outposts: squares in the enemy half an own pawn holds and no enemy pawn can ever attack
+        const Bitboard enemy_half = c == WHITE ? 0xFFFFFFFF00000000ULL : 0x00000000FFFFFFFFULL;
+        const Bitboard outposts = enemy_half & attacked_by[c][PAWN] &
+                                  ~pawn_attacks(pawns[them] | front_span(pawns[them], them), them);
         // the enemy king's zone: its square, its neighbours, and one rank further towards us
         const int eksq = kings[them];
         Bitboard zone = AttackTables[AT_KING][eksq] | square_bb(eksq);
@@ -268,6 +272,9 @@ int evaluate(const Bitboard* board, int side) {
                 if (const Bitboard hits = a & zone) {
                     attackers[c]++;
                     units[c] += w.zone_attack[code].mg * popcount(hits);
+                }
+                if constexpr (code == KNIGHT || code == BISHOP) {
+                    if (outposts & square_bb(sq)) s.add(w.outpost[code]);
                 }
                 if constexpr (code == ROOK) {
                     const Bitboard file = file_bb(file_of(sq));
