@@ -37,4 +37,3 @@ inline void history_update(int16_t& entry, int bonus) {
     entry = int16_t(entry + bonus - entry * std::abs(bonus) / HISTORY_MAX);
 }
 
-inline int history_bonus(int depth) { return depth >= 20 ? 1600 : depth * depth * 4; }

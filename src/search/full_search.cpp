@@ -188,17 +188,18 @@ inline int score_from_tt(int s, int ply) { return s >= NO_MATE ? s - ply : s <= 
 
 inline int& capture_history(Move m) { return FullCaptureHistory[piece_from(m)][sq_to(m)][piece_captured(m) & 7]; }
 
-// A cut-off raises its capture's history and lowers that of the captures tried before it.
+// A quiet move's bonus: about a twentieth of the range at depth 5, the most from depth 9 on, so
+// that a few cut-offs tell in the order and the reductions.
+inline int quiet_bonus(int depth) { return depth >= 9 ? 2400 : depth * depth * 32; }
+
+// A cut-off raises its capture's history and lowers that of the captures tried before it, as
+// much as a quiet move's.
 void reward_captures(Move m, int depth, const Move* tried, int tried_count) {
-    const int bonus = history_bonus(depth);
+    const int bonus = quiet_bonus(depth);
     if (is_capture(m)) history_update(capture_history(m), bonus);
     for (int i = 0; i < tried_count; i++)
         if (tried[i] != m) history_update(capture_history(tried[i]), -bonus);
 }
-
-// A quiet move's bonus: about a twentieth of the range at depth 5, the most from depth 9 on, so
-// that a few cut-offs tell in the order and the reductions.
-inline int quiet_bonus(int depth) { return depth >= 9 ? 2400 : depth * depth * 32; }
 
 void reward_quiet(int side, int ply, Move last_move, Move m, int depth, const Move* tried, int tried_count,
                   const ContinuationRows& cont) {
