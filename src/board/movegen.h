@@ -14,6 +14,11 @@ constexpr int EN_PASSANT_SCORE = 1500;
 int genmoves_general(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move);
 // The same list before its sort: sort_moves makes it genmoves_general's.
 int genmoves_general_unsorted(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move);
+// genmoves_general_unsorted's list in two parts, each in its order: the loud moves (captures,
+// en passant, pushes to the last rank) and the rest (the other pushes and piece moves,
+// castling). A search that cuts off among the first need not generate the second.
+int genmoves_loud_unsorted(Bitboard* board, uint64_t* bindex, Move* moves, int side, Move last_move);
+int genmoves_rest_unsorted(Bitboard* board, uint64_t* bindex, Move* moves, int side);
 int genmoves_attacks(Move* moves, int side, Move last_move);
 // The non-captures: pushes to the last rank and castling included, pseudo-legal, each scored
 // by the piece-square tables alone.

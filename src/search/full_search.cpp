@@ -487,47 +487,66 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
             return TIMEOUT ? int16_t(0) : finish_node(key, best_move, best, beta, alpha_start, depth, ply);
     }
 
-    // the other moves, scored, in the generator's order
+    // the other moves, scored, in the generator's order: the loud ones first, the rest only
+    // once no winning capture is left to try
     Move raw[MAX_MOVES];
-    const int n = genmoves_general_unsorted(board, bindex, raw, side, last_move);
-    if (n == 0) return in_check ? int16_t(ply - INF) : int16_t(0);
     // listed in the generator's order and picked by score (a tie goes to the earlier move)
     OrderedList list;
     const Move killer1 = move_id(FullKillers[ply][0]), killer2 = move_id(FullKillers[ply][1]);
     const Move counter = last_move ? move_id(FullCounters[sq_from(last_move)][sq_to(last_move)]) : 0;
     int listed = 0;
     int loud_left = 0;  // captures and queen promotions not picked yet
-    for (int i = 0; i < n; i++) {
-        const Move m = raw[i], id = move_id(m);
-        int s, exchange = 0;
-        if (id == hash_move) continue;
-        if (!is_quiet(m)) {
-            // most valuable victim, then the capture's history (within about half a pawn's
-            // worth either way), then the least valuable attacker
-            const int mvv_lva = 16 * SEE_VALUE[piece_captured(m)] + capture_history(m) / 16 - SEE_VALUE[piece_from(m)] / 16;
-            const bool good = SEE_VALUE[piece_captured(m)] >= SEE_VALUE[piece_from(m)] || (exchange = see(board, m)) >= 0;
-            s = (good ? SCORE_GOOD_CAPTURE : SCORE_BAD_CAPTURE) + mvv_lva;
-            loud_left++;
-        } else if (id == killer1) s = SCORE_KILLER;
-        else if (id == killer2) s = SCORE_KILLER - 1;
-        else if (id == counter) s = SCORE_KILLER - 2;
-        else s = FullHistory[side][sq_from(m)][sq_to(m)] + cont.score(m);
-        list.set(listed++, {m, s, exchange});
-    }
+    auto add = [&](int n) {
+        for (int i = 0; i < n; i++) {
+            const Move m = raw[i], id = move_id(m);
+            int s, exchange = 0;
+            if (id == hash_move) continue;
+            if (!is_quiet(m)) {
+                // most valuable victim, then the capture's history (within about half a pawn's
+                // worth either way), then the least valuable attacker
+                const int mvv_lva = 16 * SEE_VALUE[piece_captured(m)] + capture_history(m) / 16 - SEE_VALUE[piece_from(m)] / 16;
+                const bool good = SEE_VALUE[piece_captured(m)] >= SEE_VALUE[piece_from(m)] || (exchange = see(board, m)) >= 0;
+                s = (good ? SCORE_GOOD_CAPTURE : SCORE_BAD_CAPTURE) + mvv_lva;
+                loud_left++;
+            } else if (id == killer1) s = SCORE_KILLER;
+            else if (id == killer2) s = SCORE_KILLER - 1;
+            else if (id == counter) s = SCORE_KILLER - 2;
+            else s = FullHistory[side][sq_from(m)][sq_to(m)] + cont.score(m);
+            list.set(listed++, {m, s, exchange});
+        }
+    };
+    const int loud = genmoves_loud_unsorted(board, bindex, raw, side, last_move);
+    add(loud);
+    bool rest_listed = false;
     bool captures_kept = false;  // keep_captures_only tried
+    // whether a quiet move would be pruned here (once it is, every later one is: the count,
+    // alpha and best only grow); never before one move has a score above a mate
+    auto quiet_pruned = [&] {
+        return !pv && !in_check && distance > 0 && best > -NO_MATE &&
+               ((depth <= LATE_MOVE_DEPTH && quiet_count >= late_move_count(depth, improving)) ||
+                (depth <= FUTILITY_DEPTH && static_eval + FUTILITY_BASE + FUTILITY_MARGIN * depth <= alpha));
+    };
 
-    for (int i = 0; i < listed; i++) {
-        const Move m = pick(list, i, listed);
+    for (int i = 0;; i++) {
+        if (rest_listed && i == listed) break;
+        Move m = i < listed ? pick(list, i, listed) : 0;
+        if (!rest_listed && (i == listed || list.score[i] < SCORE_GOOD_CAPTURE)) {
+            rest_listed = true;
+            // the rest, unless every quiet move of it would be pruned and the node has a move
+            const int before = listed;
+            if (!((loud || hash_move) && quiet_pruned())) add(genmoves_rest_unsorted(board, bindex, raw, side));
+            if (!listed && !hash_move) return in_check ? int16_t(ply - INF) : int16_t(0);
+            if (i == listed) break;
+            if (listed > before) m = pick(list, i, listed);
+        }
         const bool quiet = is_quiet(m);
         const int order = list.score[i];
         const int exchange = list.exchange[i];
         if (!quiet) loud_left--;
         // pruning of late moves, never before one move has a score above a mate
         if (!pv && !in_check && distance > 0 && best > -NO_MATE) {
-            // once a quiet move is pruned every later one is (the count, alpha and best only
-            // grow): with no other move left the rest need not be picked
-            if (quiet && ((depth <= LATE_MOVE_DEPTH && quiet_count >= late_move_count(depth, improving)) ||
-                          (depth <= FUTILITY_DEPTH && static_eval + FUTILITY_BASE + FUTILITY_MARGIN * depth <= alpha))) {
+            // with no other move left the rest need not be picked
+            if (quiet && quiet_pruned()) {
                 if (!loud_left) break;
                 if (!captures_kept) {
                     captures_kept = true;

@@ -46,6 +46,21 @@ void expect_keys_along(const std::vector<std::pair<const char*, uint64_t>>& line
     }
 }
 
+// The legal list in two parts is the whole one, the loud moves (captures, en passant, pawn
+// pushes to the last rank) taken out in their order, then the rest in theirs.
+void check_split_list(int side, Move last) {
+    Move whole[MAX_MOVES], parts[2 * MAX_MOVES];
+    const int n = genmoves_general_unsorted(BOARD, BINDEX, whole, side, last);
+    const int loud = genmoves_loud_unsorted(BOARD, BINDEX, parts, side, last);
+    const int rest = genmoves_rest_unsorted(BOARD, BINDEX, parts + loud, side);
+    std::vector<Move> expected = as_vector(whole, n);
+    const auto first_rest = std::stable_partition(expected.begin(), expected.end(), [](Move m) {
+        return piece_captured(m) != EMPTY || (piece_from(m) == PAWN && piece_to(m) != PAWN);
+    });
+    ASSERT_EQ(as_vector(parts, loud + rest), expected);
+    ASSERT_EQ(loud, first_rest - expected.begin());
+}
+
 // Every check that holds in any position, for side to move with last the move that led here.
 void check_position(int side, Move last) {
     Move general[MAX_MOVES], attacks[MAX_MOVES], quiet[MAX_MOVES];
@@ -55,6 +70,7 @@ void check_position(int side, Move last) {
     ASSERT_EQ(eval_sums(BOARD), compute_eval_sums(BOARD));
     ASSERT_EQ(sorted_words(as_vector(general, n)), sorted_words(reference_legal(side, last)));
     for (int i = 1; i < n; i++) ASSERT_GE(move_score(general[i - 1]), move_score(general[i]));
+    check_split_list(side, last);
 
     // the pseudo-legal generators: captures plus legal en passant, and the rest plus castling
     std::vector<Move> ref_captures, ref_quiet = reference_castling(side);
@@ -211,6 +227,8 @@ TEST(Properties, HoldAlongRandomChess960Games) {
             const int n = genmoves_general(BOARD, BINDEX, moves, side, last);
             ASSERT_EQ(count_legal_moves(BOARD, BINDEX, side, last), n);
             ASSERT_EQ(has_legal_move(BOARD, BINDEX, side, last), n > 0);
+            check_split_list(side, last);
+            if (HasFatalFailure()) return;
             const int na = genmoves_attacks(attacks, side, last);
             const int nq = genmoves_quiet(BOARD, BINDEX, quiet, side);
             std::vector<Move> pseudo = as_vector(attacks, na);
