@@ -289,7 +289,8 @@ void print_weights() {
     one("doubled", w.doubled), one("supported", w.supported), one("phalanx", w.phalanx);
     row("passed", w.passed), row("passed_free", w.passed_free), one("passed_own_king", w.passed_own_king);
     one("passed_enemy_king", w.passed_enemy_king), one("unstoppable", w.unstoppable), row("mobility", w.mobility);
-    one("rook_open", w.rook_open), one("rook_semi_open", w.rook_semi_open), row("outpost", w.outpost);
+    one("rook_open", w.rook_open), one("rook_semi_open", w.rook_semi_open), one("bad_bishop", w.bad_bishop);
+    row("outpost", w.outpost);
     one("shield_near", w.shield_near);
     one("shield_far", w.shield_far), one("king_open_file", w.king_open_file);
     one("king_semi_open_file", w.king_semi_open_file), one("storm_near", w.storm_near), one("storm_far", w.storm_far);

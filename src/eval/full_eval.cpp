@@ -249,6 +249,7 @@ int evaluate(const Bitboard* board, int side) {
         const int them = 1 - c;
         const Bitboard own = board[c];
         const Bitboard safe = ~own & ~attacked_by[them][PAWN];
+        const Bitboard blocked = pawns[c] & (c == WHITE ? occ >> 8 : occ << 8);  // own pawns with their step taken
         // outposts: squares in the enemy half an own pawn holds and no enemy pawn can ever attack
         const Bitboard enemy_half = c == WHITE ? 0xFFFFFFFF00000000ULL : 0x00000000FFFFFFFFULL;
         const Bitboard outposts = enemy_half & attacked_by[c][PAWN] &
@@ -275,6 +276,12 @@ int evaluate(const Bitboard* board, int side) {
                 }
                 if constexpr (code == KNIGHT || code == BISHOP) {
                     if (outposts & square_bb(sq)) s.add(w.outpost[code]);
+                }
+                if constexpr (code == BISHOP) {
+                    // own pawns on its colour narrow it, those that cannot move on twice as much
+                    const Bitboard colour = LIGHT_SQUARES & square_bb(sq) ? LIGHT_SQUARES : ~LIGHT_SQUARES;
+                    const Bitboard hemming = pawns[c] & colour;
+                    s.add(w.bad_bishop, popcount(hemming) + popcount(hemming & blocked));
                 }
                 if constexpr (code == ROOK) {
                     const Bitboard file = file_bb(file_of(sq));

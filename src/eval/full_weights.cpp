@@ -29,6 +29,7 @@ FullWeights full_weights = {
     .mobility = {{{0, 0}, {0, 0}, {0, 0}, {5, 5}, {5, 6}, {3, 5}, {2, 4}, {0, 0}}},
     .rook_open = {30, 10},
     .rook_semi_open = {14, 8},
+    .bad_bishop = {-3, -2},
     .outpost = {{{0, 0}, {0, 0}, {0, 0}, {24, 14}, {10, 6}, {0, 0}, {0, 0}, {0, 0}}},
     .shield_near = {14, 0},
     .shield_far = {7, 0},

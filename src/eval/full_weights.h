@@ -34,6 +34,7 @@ struct FullWeights {
     // pieces
     std::array<Score, 8> mobility;  // per safe square, by piece code KNIGHT .. QUEEN
     Score rook_open, rook_semi_open;
+    Score bad_bishop;  // per own pawn on the bishop's colour, twice for one that cannot step
     std::array<Score, 8> outpost;  // a knight or bishop on an outpost, by piece code
     // king safety (middlegame weights; the endgame ones stay small)
     Score shield_near, shield_far;           // own pawn one or two ranks ahead of the king, per file
