@@ -61,6 +61,7 @@ TEST(FullEval, TermsPointTheRightWay) {
          "4k3/p7/5n2/8/3P4/8/P7/4K3 b - - 0 1"},
         {"a knight no enemy pawn can ever chase from its pawn-held square", "4k3/p6p/8/1P1N4/4P3/8/8/4K3 w - - 0 1",
          "4k3/2p4p/8/1P1N4/4P3/8/8/4K3 w - - 0 1"},
+        {"a bishop off its own pawns' colour", "4k3/8/8/8/3B4/8/P7/4K3 w - - 0 1", "4k3/8/8/8/4B3/8/P7/4K3 w - - 0 1"},
         {"an enemy king stripped of pieces near attackers",
          "6k1/5ppp/8/6N1/8/3B4/5PPP/3Q2K1 w - - 0 1", "6k1/5ppp/8/8/8/1N6/1B3PPP/Q5K1 w - - 0 1"},
     };
