@@ -496,11 +496,12 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
     const Move counter = last_move ? move_id(FullCounters[sq_from(last_move)][sq_to(last_move)]) : 0;
     int listed = 0;
     int loud_left = 0;  // captures and queen promotions not picked yet
+    Move early[3] = {};  // the killers and counter move tried before the rest was generated
     auto add = [&](int n) {
         for (int i = 0; i < n; i++) {
             const Move m = raw[i], id = move_id(m);
             int s, exchange = 0;
-            if (id == hash_move) continue;
+            if (id == hash_move || id == early[0] || id == early[1] || id == early[2]) continue;
             if (!is_quiet(m)) {
                 // most valuable victim, then the capture's history (within about half a pawn's
                 // worth either way), then the least valuable attacker
@@ -532,10 +533,25 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
         Move m = i < listed ? pick(list, i, listed) : 0;
         if (!rest_listed && (i == listed || list.score[i] < SCORE_GOOD_CAPTURE)) {
             rest_listed = true;
-            // the rest, unless every quiet move of it would be pruned and the node has a move
+            // the killers and the counter move, their turn in the order now, tried against the
+            // position: a cut-off there spares generating the rest (a promotion among them is
+            // in the list already, a castling comes with the rest)
+            const Move firsts[3] = {killer1, killer2, counter};
+            for (int k = 0; k < 3 && !quiet_pruned(); k++) {
+                const Move id = firsts[k];
+                if (!id || id == hash_move || (k >= 1 && id == killer1) || (k == 2 && id == killer2) ||
+                    (piece_from(id) == PAWN && piece_to(id) != PAWN) || !generates_quiet(board, bindex, side, id))
+                    continue;
+                const Move m = with_rights(id, int(board[CASTLE_WORD]));
+                early[k] = id;
+                if (!make_if_legal(m, side, last_move, key, KEY_ONLY)) continue;
+                if (search_made(m, SCORE_KILLER - k))
+                    return TIMEOUT ? int16_t(0) : finish_node(key, best_move, best, beta, alpha_start, depth, ply);
+            }
+            // the rest, unless every quiet move of it would be pruned (a move was searched then)
             const int before = listed;
-            if (!((loud || hash_move) && quiet_pruned())) add(genmoves_rest_unsorted(board, bindex, raw, side));
-            if (!listed && !hash_move) return in_check ? int16_t(ply - INF) : int16_t(0);
+            if (!quiet_pruned()) add(genmoves_rest_unsorted(board, bindex, raw, side));
+            if (!listed && !number) return in_check ? int16_t(ply - INF) : int16_t(0);
             if (i == listed) break;
             if (listed > before) m = pick(list, i, listed);
         }
