@@ -34,10 +34,10 @@ xboard_check_ending "$ending"
 xboard_check_log "$log"
 xboard_count_moves "$log" 10
 if [ -n "${QUILL_FIRST_MOVE:-}" ]; then
-  first="$(grep -oE '<first : move (O-O(-O)?|[a-h][1-8][a-h][1-8][qrbn]?)' "$log" | head -n 1 | awk '{print $NF}')"
+  first="$( (grep -oE '<first : move (O-O(-O)?|[a-h][1-8][a-h][1-8][qrbn]?)' "$log" || true) | head -n 1 | awk '{print $NF}')"
   [ "$first" = "$QUILL_FIRST_MOVE" ] || fail "quill's first move was '$first', not $QUILL_FIRST_MOVE"
 fi
-lowest="$(grep -oE '>first : time -?[0-9]+' "$log" | awk '{print $NF}' | sort -n | head -n 1)"
+lowest="$( (grep -oE '>first : time -?[0-9]+' "$log" || true) | awk '{print $NF}' | sort -n | head -n 1)"
 [ -n "$lowest" ] || fail "xboard never sent quill its clock"
 [ "$lowest" -gt 0 ] || fail "quill's clock reached $lowest cs"
 echo "$name: $moves quill moves, lowest clock quill was given: $lowest cs"

@@ -33,7 +33,8 @@ fastchess_match "uci chess960" "$work" -variant fischerandom \
 fail() { fastchess_match_failed "uci chess960" "$work" "$*"; }
 played=$(grep -c '^\[Result ' "$work/games.pgn" || true)
 quill_warnings=$(grep -i 'warning' "$work/all.out" | grep -vc 'from stockfish' || true)
-castlings=$(grep -oE 'O-O(-O)?' "$work/games.pgn" | wc -l)
+# a match may well have no castling; grep's status must not end the step unexplained
+castlings=$( (grep -oE 'O-O(-O)?' "$work/games.pgn" || true) | wc -l)
 echo "uci chess960: $played games, $castlings castlings, $quill_warnings warnings not about Stockfish"
 [ "$played" -eq "$GAMES" ] || fail "expected $GAMES games, found $played"
 [ "$quill_warnings" -eq 0 ] || { grep -i 'warning' "$work/all.out" | grep -v 'from stockfish'; fail "warnings about quill"; }
