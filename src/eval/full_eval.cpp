@@ -65,8 +65,26 @@ struct Sum {
     }
 };
 
+// A middlegame and an endgame value in one integer, eg * 2^32 + mg, so that a term is added
+// (or added a count of times) in one step; exact while each half stays within an int.
+using Packed = int64_t;
+constexpr Packed pack(int mg, int eg) { return Packed(eg) * (Packed(1) << 32) + mg; }
+constexpr Packed pack(Score s) { return pack(s.mg, s.eg); }
+constexpr Packed pack(Sum s) { return pack(s.mg, s.eg); }
+constexpr int mg_of(Packed p) { return int32_t(uint32_t(uint64_t(p))); }
+constexpr int eg_of(Packed p) { return int32_t((p - mg_of(p)) >> 32); }
+
+// The weights the evaluation adds per position, packed; full_eval_init builds them.
+struct PackedTerms {
+    Packed mobility[8], outpost[8], passed_free[8];
+    Packed bishop_pair, tempo, rook_open, rook_semi_open, bad_bishop, passed_own_king, passed_enemy_king,
+        unstoppable, threat_pawn, threat_minor, threat_rook, hanging, threat_push;
+};
+PackedTerms packed_terms;
+
 // Piece-square values with the material, for White (a1 = 0); Black reads square ^ 56.
 Score PieceSquare[8][64];
+Packed PackedSquare[8][64];
 
 // The king's middlegame table, by White's square (a1 = 0): the castled corners are its home,
 // the centre and every rank ahead cost. Not tuned: the shield and attack terms carry the rest.
@@ -85,8 +103,8 @@ constexpr int king_mg_value(int sq) {
 struct alignas(64) PawnEntry {
     Bitboard white, black;
     Bitboard passed[2];
-    Sum sum;
-    Sum shelter[2];
+    Packed sum;
+    Packed shelter[2];
     unsigned generation;
     int8_t shelter_king[2];  // the king's square shelter[c] is for, -1 for none yet
 };
@@ -97,7 +115,7 @@ std::atomic<unsigned> weights_generation{1};
 
 void pawn_terms(Bitboard wp, Bitboard bp, PawnEntry& e) {
     const FullWeights& w = full_weights;
-    e.sum = Sum{};
+    Sum total;
     for (int c = WHITE; c <= BLACK; c++) {
         const int sign = c == WHITE ? 1 : -1;
         const Bitboard own = c == WHITE ? wp : bp, enemy = c == WHITE ? bp : wp;
@@ -128,9 +146,10 @@ void pawn_terms(Bitboard wp, Bitboard bp, PawnEntry& e) {
                 s.add(w.passed[rr]);
             }
         }
-        e.sum.mg += sign * s.mg;
-        e.sum.eg += sign * s.eg;
+        total.mg += sign * s.mg;
+        total.eg += sign * s.eg;
     }
+    e.sum = pack(total);
 }
 
 PawnEntry& probe_pawns(Bitboard wp, Bitboard bp) {
@@ -216,7 +235,20 @@ void full_eval_init() {
         set(ROOK, r == 6 ? w.rook_seventh : Score{0, 0});
         set(QUEEN, {w.queen_centre.mg * cd, w.queen_centre.eg * cd});
         PieceSquare[KING][sq] = {king_mg_value(sq), w.king_centre.eg * cd};
+        for (int code = PAWN; code <= KING; code++) PackedSquare[code][sq] = pack(PieceSquare[code][sq]);
     }
+    PackedTerms& t = packed_terms;
+    for (int code = 0; code < 8; code++) {
+        t.mobility[code] = pack(w.mobility[code]);
+        t.outpost[code] = pack(w.outpost[code]);
+        t.passed_free[code] = pack(w.passed_free[code]);
+    }
+    t.bishop_pair = pack(w.bishop_pair), t.tempo = pack(w.tempo);
+    t.rook_open = pack(w.rook_open), t.rook_semi_open = pack(w.rook_semi_open), t.bad_bishop = pack(w.bad_bishop);
+    t.passed_own_king = pack(w.passed_own_king), t.passed_enemy_king = pack(w.passed_enemy_king);
+    t.unstoppable = pack(w.unstoppable);
+    t.threat_pawn = pack(w.threat_pawn), t.threat_minor = pack(w.threat_minor), t.threat_rook = pack(w.threat_rook);
+    t.hanging = pack(w.hanging), t.threat_push = pack(w.threat_push);
     weights_generation.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -229,10 +261,11 @@ namespace {
 
 int evaluate(const Bitboard* board, int side) {
     const FullWeights& w = full_weights;
+    const PackedTerms& t = packed_terms;
     const Bitboard occ = board[WHITE] | board[BLACK];
     const Bitboard pawns[2] = {board[WHITE] & board[PAWN], board[BLACK] & board[PAWN]};
     PawnEntry& pe = probe_pawns(pawns[WHITE], pawns[BLACK]);
-    Sum total = pe.sum;
+    Packed total = pe.sum;
     const int kings[2] = {first_1(board[WHITE] & board[KING]), first_1(board[BLACK] & board[KING])};
     // each side's attacks, by piece code (pawns and kings too), and all of them together
     Bitboard attacked_by[2][8] = {};
@@ -259,34 +292,33 @@ int evaluate(const Bitboard* board, int side) {
         Bitboard zone = AttackTables[AT_KING][eksq] | square_bb(eksq);
         zone |= them == WHITE ? zone << 8 : zone >> 8;
         zones[c] = zone;
-        Sum s;
+        Packed s = 0;
 
         // one pass per kind, each compiled for its kind
         auto pieces = [&]<int code>() {
             for (Bitboard b = own & board[code]; b;) {
                 const int sq = pop_1st_bit(b);
-                const Score v = PieceSquare[code][sq ^ flip];
-                s.mg += v.mg, s.eg += v.eg;
+                s += PackedSquare[code][sq ^ flip];
                 const Bitboard a = piece_attacks<code>(sq, occ);
                 attacked_by[c][code] |= a;
-                s.add(w.mobility[code], popcount(a & safe));
+                s += t.mobility[code] * popcount(a & safe);
                 if (const Bitboard hits = a & zone) {
                     attackers[c]++;
                     units[c] += w.zone_attack[code].mg * popcount(hits);
                 }
                 if constexpr (code == KNIGHT || code == BISHOP) {
-                    if (outposts & square_bb(sq)) s.add(w.outpost[code]);
+                    if (outposts & square_bb(sq)) s += t.outpost[code];
                 }
                 if constexpr (code == BISHOP) {
                     // own pawns on its colour narrow it, those that cannot move on twice as much
                     const Bitboard colour = LIGHT_SQUARES & square_bb(sq) ? LIGHT_SQUARES : ~LIGHT_SQUARES;
                     const Bitboard hemming = pawns[c] & colour;
-                    s.add(w.bad_bishop, popcount(hemming) + popcount(hemming & blocked));
+                    s += t.bad_bishop * (popcount(hemming) + popcount(hemming & blocked));
                 }
                 if constexpr (code == ROOK) {
                     const Bitboard file = file_bb(file_of(sq));
-                    if (!(file & board[PAWN])) s.add(w.rook_open);
-                    else if (!(file & pawns[c])) s.add(w.rook_semi_open);
+                    if (!(file & board[PAWN])) s += t.rook_open;
+                    else if (!(file & pawns[c])) s += t.rook_semi_open;
                 }
             }
         };
@@ -294,17 +326,15 @@ int evaluate(const Bitboard* board, int side) {
         pieces.template operator()<BISHOP>();
         pieces.template operator()<ROOK>();
         pieces.template operator()<QUEEN>();
-        {
-            const Score v = PieceSquare[KING][kings[c] ^ flip];
-            s.mg += v.mg, s.eg += v.eg;
-        }
+        s += PackedSquare[KING][kings[c] ^ flip];
         if (pe.shelter_king[c] != kings[c]) {
-            pe.shelter[c] = Sum{};
-            king_shelter(pawns[c], pawns[them], c, kings[c], pe.shelter[c]);
+            Sum shelter;
+            king_shelter(pawns[c], pawns[them], c, kings[c], shelter);
+            pe.shelter[c] = pack(shelter);
             pe.shelter_king[c] = int8_t(kings[c]);
         }
-        s.mg += pe.shelter[c].mg, s.eg += pe.shelter[c].eg;
-        if (popcount(own & board[BISHOP]) >= 2) s.add(w.bishop_pair);
+        s += pe.shelter[c];
+        if (popcount(own & board[BISHOP]) >= 2) s += t.bishop_pair;
 
         // passed pawns: the path ahead, the kings' distances, and the race in a pawn ending
         const bool enemy_pieces = (board[them] & ~board[PAWN] & ~board[KING]) != 0;
@@ -315,22 +345,21 @@ int evaluate(const Bitboard* board, int side) {
             const Bitboard path = front_span(square_bb(sq), c);
             const int stop = c == WHITE ? sq + 8 : sq - 8;
             const bool free_path = !(path & occ);
-            if (free_path) s.add(w.passed_free[rr]);
+            if (free_path) s += t.passed_free[rr];
             const int weight = std::max(rr - 1, 0);
-            s.add(w.passed_own_king, weight * std::min(distance(kings[c], stop), PASSED_DISTANCE_CAP));
-            s.add(w.passed_enemy_king, weight * std::min(distance(kings[them], stop), PASSED_DISTANCE_CAP));
+            s += t.passed_own_king * (weight * std::min(distance(kings[c], stop), PASSED_DISTANCE_CAP));
+            s += t.passed_enemy_king * (weight * std::min(distance(kings[them], stop), PASSED_DISTANCE_CAP));
             if (!enemy_pieces && free_path && !unstoppable) {
                 const int promotion = c == WHITE ? 56 + file_of(sq) : file_of(sq);
                 const int steps = 7 - rr - (rr == 1 ? 1 : 0);
                 if (distance(kings[them], promotion) - (side == them ? 1 : 0) > steps) {
-                    s.add(w.unstoppable);
+                    s += t.unstoppable;
                     unstoppable = true;
                 }
             }
         }
-        if (side == c) s.add(w.tempo);
-        total.mg += sign * s.mg;
-        total.eg += sign * s.eg;
+        if (side == c) s += t.tempo;
+        total += sign * s;
     }
 
     for (int c = WHITE; c <= BLACK; c++)
@@ -341,7 +370,7 @@ int evaluate(const Bitboard* board, int side) {
         const int sign = c == WHITE ? 1 : -1, them = 1 - c;
         const Bitboard pieces = board[them] & ~board[PAWN] & ~board[KING];
         const Bitboard majors = board[them] & (board[ROOK] | board[QUEEN]);
-        Sum s;
+        Packed s = 0;
         // attacks on the enemy king count when two pieces or more take part; the squares of its
         // zone we attack that only its king or queen defends add to them, and without our queen
         // the danger is much smaller
@@ -351,23 +380,21 @@ int evaluate(const Bitboard* board, int side) {
             const int weak = popcount(zones[c] & attacked[c] & ~defended);
             const int u = std::min(units[c] + w.zone_weak.mg * weak, DANGER_UNITS_CAP);
             const int divisor = board[c] & board[QUEEN] ? 16 : 16 * DANGER_NO_QUEEN;
-            s.mg += w.danger_square.mg * u * u / divisor;
-            s.eg += w.danger_square.eg * u * u / divisor;
+            s += pack(w.danger_square.mg * u * u / divisor, w.danger_square.eg * u * u / divisor);
         }
-        s.add(w.threat_pawn, popcount(attacked_by[c][PAWN] & pieces));
-        s.add(w.threat_minor, popcount((attacked_by[c][KNIGHT] | attacked_by[c][BISHOP]) & majors));
-        s.add(w.threat_rook, popcount(attacked_by[c][ROOK] & board[them] & board[QUEEN]));
-        s.add(w.hanging, popcount(attacked[c] & pieces & ~attacked[them]));
+        s += t.threat_pawn * (popcount(attacked_by[c][PAWN] & pieces));
+        s += t.threat_minor * (popcount((attacked_by[c][KNIGHT] | attacked_by[c][BISHOP]) & majors));
+        s += t.threat_rook * (popcount(attacked_by[c][ROOK] & board[them] & board[QUEEN]));
+        s += t.hanging * (popcount(attacked[c] & pieces & ~attacked[them]));
         // a pawn step to a square the enemy's pawns do not hold, and held by us or not attacked
         Bitboard push = (c == WHITE ? pawns[c] << 8 : pawns[c] >> 8) & ~occ;
         push &= ~attacked_by[them][PAWN] & (attacked[c] | ~attacked[them]);
-        s.add(w.threat_push, popcount(pawn_attacks(push, c) & pieces & ~attacked_by[c][PAWN]));
-        total.mg += sign * s.mg;
-        total.eg += sign * s.eg;
+        s += t.threat_push * (popcount(pawn_attacks(push, c) & pieces & ~attacked_by[c][PAWN]));
+        total += sign * s;
     }
 
     const int phase = full_phase(board);
-    int v = (total.mg * phase + total.eg * (FULL_PHASE_MAX - phase)) / FULL_PHASE_MAX;
+    int v = (mg_of(total) * phase + eg_of(total) * (FULL_PHASE_MAX - phase)) / FULL_PHASE_MAX;
 
     // a bare king is driven to the edge, the other king close to it
     for (int c = WHITE; c <= BLACK; c++) {
