@@ -12,7 +12,6 @@
 #include "board/castling.h"
 #include "board/check.h"
 #include "board/generate.h"
-#include "eval/tables.h"
 #include "platform/sort.h"
 
 // One sort for every standard library: the order of ties is part of the search tree. Up to

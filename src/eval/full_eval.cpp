@@ -406,7 +406,7 @@ int evaluate(const Bitboard* board, int side) {
 }
 
 // Scores already computed, per thread (the search meets the same position again at every
-// iteration), found by a digest of the pieces and checked against all of them, the side to
+// iteration), found by the position's key and checked against all the pieces, the side to
 // move and the weights' generation: a score comes back only for the same position.
 struct ScoreEntry {
     Bitboard pieces[7];  // White, Black, then pawns to queens (the kings are what is left)
@@ -418,22 +418,15 @@ constexpr int SCORE_ENTRY_BITS = 12;
 constinit thread_local ScoreEntry score_entries[1 << SCORE_ENTRY_BITS]{};
 constexpr int STORED[7] = {WHITE, BLACK, PAWN, KNIGHT, BISHOP, ROOK, QUEEN};
 
-inline unsigned index_of(const Bitboard* board, unsigned tag) {
-    // only a spread, not a check: independent products, then the high bits mixed down
-    uint64_t h = board[WHITE] * 0x9E3779B97F4A7C15ULL + board[BLACK] * 0xC2B2AE3D27D4EB4FULL +
-                 board[PAWN] * 0x165667B19E3779F9ULL + board[KNIGHT] * 0xD6E8FEB86659FD93ULL +
-                 board[BISHOP] * 0xA0761D6478BD642FULL + board[ROOK] * 0xE7037ED1A0B428DBULL +
-                 board[QUEEN] * 0x8EBC6AF09C88C6E3ULL + tag;
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ULL;
-    return unsigned(h >> (64 - SCORE_ENTRY_BITS));
-}
+// The slot is read from the position's key (its high bits; the table takes the low ones): only a
+// spread, not a check. A stale key costs a hit at most.
+inline unsigned index_of(const Bitboard* board) { return unsigned(board[KEY_WORD] >> (64 - SCORE_ENTRY_BITS)); }
 
 }  // namespace
 
 int full_eval(const Bitboard* board, int side) {
     const unsigned tag = weights_generation.load(std::memory_order_relaxed) << 1 | unsigned(side);
-    ScoreEntry& e = score_entries[index_of(board, tag)];
+    ScoreEntry& e = score_entries[index_of(board)];
     bool same = e.tag == tag;
     for (int i = 0; i < 7; i++) same &= e.pieces[i] == board[STORED[i]];
     if (same) return e.score;

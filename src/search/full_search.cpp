@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "board/bitboard.h"
@@ -234,15 +235,10 @@ int full_static_score(int side) {
 }
 
 void full_clear_history() {
-    for (auto& s : FullHistory)
-        for (auto& f : s)
-            for (int& h : f) h = 0;
-    for (auto& k : FullKillers) k[0] = k[1] = 0;
-    for (auto& f : FullCounters)
-        for (Move& m : f) m = 0;
-    for (auto& p : FullCaptureHistory)
-        for (auto& t : p)
-            for (int& h : t) h = 0;
+    std::memset(FullHistory, 0, sizeof FullHistory);
+    std::memset(FullKillers, 0, sizeof FullKillers);
+    std::memset(FullCounters, 0, sizeof FullCounters);
+    std::memset(FullCaptureHistory, 0, sizeof FullCaptureHistory);
     if (!FullContinuation) FullContinuation = std::make_unique<ContinuationTables>();
     *FullContinuation = ContinuationTables{};
 }
