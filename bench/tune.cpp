@@ -296,7 +296,7 @@ void print_weights() {
     one("king_semi_open_file", w.king_semi_open_file), one("storm_near", w.storm_near), one("storm_far", w.storm_far);
     row("zone_attack", w.zone_attack), one("zone_weak", w.zone_weak), one("danger_square", w.danger_square);
     one("threat_pawn", w.threat_pawn), one("threat_minor", w.threat_minor), one("threat_rook", w.threat_rook);
-    one("hanging", w.hanging), one("threat_push", w.threat_push);
+    one("hanging", w.hanging), one("threat_push", w.threat_push), one("space", w.space);
 }
 
 }  // namespace

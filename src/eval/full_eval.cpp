@@ -390,6 +390,16 @@ int evaluate(const Bitboard* board, int side) {
         Bitboard push = (c == WHITE ? pawns[c] << 8 : pawns[c] >> 8) & ~occ;
         push &= ~attacked_by[them][PAWN] & (attacked[c] | ~attacked[them]);
         s += t.threat_push * (popcount(pawn_attacks(push, c) & pieces & ~attacked_by[c][PAWN]));
+        // space: squares of the centre files on our side that the enemy's pawns do not hold and
+        // its pieces do not hold alone, those behind our pawns twice; worth more with more
+        // pieces to use them
+        constexpr Bitboard CENTRE_FILES = 0x3C3C3C3C3C3C3C3CULL;
+        const Bitboard our_side = c == WHITE ? 0x00000000FFFFFF00ULL : 0x00FFFFFF00000000ULL;
+        const Bitboard room = CENTRE_FILES & our_side & ~pawns[c] & ~attacked_by[them][PAWN] &
+                              (attacked[c] | ~attacked[them]);
+        const Bitboard behind = c == WHITE ? south_fill(pawns[c] >> 8) : north_fill(pawns[c] << 8);
+        const int own_pieces = popcount(board[c] & ~board[PAWN] & ~board[KING]);
+        s += pack(w.space.mg * (popcount(room) + popcount(room & behind)) * own_pieces / 8, 0);
         total += sign * s;
     }
 

@@ -45,5 +45,6 @@ FullWeights full_weights = {
     .threat_rook = {30, 20},
     .hanging = {25, 15},
     .threat_push = {15, 10},
+    .space = {2, 0},
 };
 // clang-format on

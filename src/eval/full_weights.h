@@ -49,6 +49,7 @@ struct FullWeights {
     Score threat_rook;   // a queen attacked by a rook
     Score hanging;       // attacked and not defended
     Score threat_push;   // a pawn step to a safe square would attack it
+    Score space;  // per safe square on our side of the centre files, by pieces left (per 8)
 };
 
 static_assert(sizeof(FullWeights) % sizeof(int) == 0);
