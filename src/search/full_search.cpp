@@ -156,6 +156,16 @@ inline bool side_in_check(const Bitboard* board, int side, int told) {
     return told ? told == 2 : kingincheck(board, side) != 0;
 }
 
+// Whether a node is an expected cut node (a null-window child of a PV or expected all node,
+// alternating below), told as the check is.
+constinit thread_local bool cut_told[MAX_PLY + 1];
+inline void tell_cut(int ply, bool cut) { cut_told[ply] = cut; }
+inline bool take_cut(int ply) {
+    const bool cut = cut_told[ply];
+    cut_told[ply] = false;
+    return cut;
+}
+
 // The move each node of this thread was reached by, by ply (for the continuation histories).
 constinit thread_local Move move_stack[MAX_PLY + 1];
 
@@ -327,6 +337,7 @@ int16_t full_quiescence(int side, int ply, Move last_move, int alpha, int beta, 
 int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alpha_in, int16_t beta_in,
                        int count_nodes, int null_ok) {
     const int told = take_told(ply);
+    const bool cut_node = take_cut(ply);
     Bitboard* const board = BOARD;
     uint64_t* const bindex = BINDEX;
     const int distance = ply - PLY;
@@ -398,6 +409,7 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
             if (en_passant_keyed(board, side, last_move))
                 null_key ^= Random64[RANDOM_EN_PASSANT + file_of(sq_to(last_move))];
             board[KEY_WORD] = null_key;
+            tell_cut(ply + 1, !cut_node);
             const int s = -full_alphabeta(1 - side, depth - 1 - r, ply + 1, 0, int16_t(-beta), int16_t(-beta + 1),
                                           count_nodes, 0);
             board[KEY_WORD] = key;
@@ -422,6 +434,7 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
         int score;
         if (number == 0) {
             tell_check(ply + 1, gives_check);
+            tell_cut(ply + 1, !pv && !cut_node);
             score = -full_alphabeta(1 - side, depth - 1, ply + 1, m, int16_t(-beta), int16_t(-alpha), count_nodes, 1);
         } else {
             // late-move reductions: quiet moves and losing captures, less for a PV node and a
@@ -434,13 +447,16 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
                 if (quiet) r -= std::clamp(order / LMR_HISTORY_STEP, -2, 2);
                 else r -= std::clamp(capture_history(m) / (HISTORY_MAX / 2), -1, 1);
                 if (order >= SCORE_KILLER - 2) r--;
+                if (cut_node && quiet) r++;
                 r = std::clamp(r, 0, depth - 2);
             }
             tell_check(ply + 1, gives_check);
+            tell_cut(ply + 1, r > 0 || !cut_node);
             score = -full_alphabeta(1 - side, depth - 1 - r, ply + 1, m, int16_t(-alpha - 1), int16_t(-alpha),
                                     count_nodes, 1);
             if (score > alpha && r > 0) {
                 tell_check(ply + 1, gives_check);
+                tell_cut(ply + 1, !cut_node);
                 score = -full_alphabeta(1 - side, depth - 1, ply + 1, m, int16_t(-alpha - 1), int16_t(-alpha),
                                         count_nodes, 1);
             }
@@ -605,6 +621,8 @@ int16_t full_root_child(int side, int depth, int ply, Move last_move, int16_t al
     if (!FullContinuation) full_clear_history();
     const uint64_t key = BOARD[KEY_WORD];
     const bool full_window = alpha <= -INF + 1 && beta >= INF - 1;
+    // a root move's null-window search is a PV node's null-window child
+    if (!full_window) tell_cut(ply, beta - alpha == 1);
     if (!full_window) return full_alphabeta(side, depth, ply, last_move, alpha, beta, count_nodes, null_ok);
     int s;
     if (aspiration.key == key && aspiration.depth == depth - 1 && depth >= ASPIRATION_MIN_DEPTH &&
