@@ -253,7 +253,7 @@ void full_clear_history() {
     *FullContinuation = ContinuationTables{};
 }
 
-int16_t full_quiescence(int side, int ply, Move last_move, int alpha, int beta, int count_nodes) {
+int16_t full_quiescence(int side, int ply, Move last_move, int alpha, int beta, int count_nodes, bool table) {
     const int told = take_told(ply);
     if (search_interrupted()) return 0;
     Bitboard* const board = BOARD;
@@ -266,12 +266,12 @@ int16_t full_quiescence(int side, int ply, Move last_move, int alpha, int beta, 
     beta = std::min(beta, INF - 1 - ply);
     if (alpha >= beta) return int16_t(alpha);
 
-    // the table: any entry is as deep as this search; it cuts at a null window and gives the
-    // capture to try first
+    // the table (at the first ply only): any entry is as deep as this search; it cuts at a null
+    // window and gives the capture to try first
     const uint64_t key = board[KEY_WORD];
     const bool pv = beta - alpha > 1;
     Move tt_move = 0;
-    if (const TTEntry* e = load_from_tt(key)) {
+    if (const TTEntry* e = table ? load_from_tt(key) : nullptr) {
         tt_move = move_id(e->bestmove);
         const int s = score_from_tt(e->score, ply);
         if (!pv && (e->flag == FLAG_EXACT || (e->flag == FLAG_LOWER && s >= beta) || (e->flag == FLAG_UPPER && s <= alpha)))
@@ -290,7 +290,7 @@ int16_t full_quiescence(int side, int ply, Move last_move, int alpha, int beta, 
     } else {
         stand_pat = full_static_score(side);
         if (stand_pat >= beta) {
-            save_shallow_to_tt(key, 0, score_to_tt(stand_pat, ply), FLAG_LOWER, 0);
+            if (table) save_shallow_to_tt(key, 0, score_to_tt(stand_pat, ply), FLAG_LOWER, 0);
             return int16_t(stand_pat);
         }
         if (stand_pat > alpha) alpha = stand_pat;
@@ -317,7 +317,7 @@ int16_t full_quiescence(int side, int ply, Move last_move, int alpha, int beta, 
             if (!see_not_losing(board, m)) continue;
         }
         domove(board, bindex, m, side, KEY_ONLY, last_move);
-        const int score = -full_quiescence(1 - side, ply + 1, m, -beta, -alpha, count_nodes);
+        const int score = -full_quiescence(1 - side, ply + 1, m, -beta, -alpha, count_nodes, false);
         undomove(board, bindex, m, side, KEY_ONLY, key);
         if (TIMEOUT) return 0;
         if (score > best) {
@@ -330,7 +330,7 @@ int16_t full_quiescence(int side, int ply, Move last_move, int alpha, int beta, 
         }
     }
     const int flag = best >= beta ? FLAG_LOWER : best > alpha_start ? FLAG_EXACT : FLAG_UPPER;
-    save_shallow_to_tt(key, best_move, score_to_tt(best, ply), flag, 0);
+    if (table) save_shallow_to_tt(key, best_move, score_to_tt(best, ply), flag, 0);
     return int16_t(best);
 }
 

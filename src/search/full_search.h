@@ -18,8 +18,9 @@ int16_t full_root_child(int side, int depth, int ply, Move last_move, int16_t al
                         int null_ok);
 
 // The capture search: stand pat, captures that do not lose material (static exchange), every
-// evasion when in check.
-int16_t full_quiescence(int side, int ply, Move last_move, int alpha, int beta, int count_nodes);
+// evasion when in check. The table is read and written at its first ply only (table false
+// below): the plies under it are many, their entries worth less than the memory's wait.
+int16_t full_quiescence(int side, int ply, Move last_move, int alpha, int beta, int count_nodes, bool table = true);
 
 // The side to move's static score in the full style.
 int full_static_score(int side);
