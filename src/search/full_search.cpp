@@ -437,16 +437,17 @@ int16_t full_alphabeta(int side, int depth, int ply, Move last_move, int16_t alp
             tell_cut(ply + 1, !pv && !cut_node);
             score = -full_alphabeta(1 - side, depth - 1, ply + 1, m, int16_t(-beta), int16_t(-alpha), count_nodes, 1);
         } else {
-            // late-move reductions: quiet moves and losing captures, less for a PV node and a
+            // late-move reductions: quiet moves and losing captures, less for a PV node, a check and a
             // move of good history
             int r = 0;
-            if (depth >= LMR_MIN_DEPTH && number >= (pv ? 3 : 2) && !in_check && !gives_check && (quiet || order < 0)) {
+            if (depth >= LMR_MIN_DEPTH && number >= (pv ? 3 : 2) && !in_check && (quiet || order < 0)) {
                 r = reduction(depth, number);
                 if (pv) r--;
                 if (!improving) r++;
                 if (quiet) r -= std::clamp(order / LMR_HISTORY_STEP, -2, 2);
                 else r -= std::clamp(capture_history(m) / (HISTORY_MAX / 2), -1, 1);
                 if (order >= SCORE_KILLER - 2) r--;
+                if (gives_check) r--;  // extended below, and a check is often the point
                 if (cut_node && quiet) r++;
                 r = std::clamp(r, 0, depth - 2);
             }
